@@ -30,7 +30,8 @@ public:
         const std::filesystem::path base = access(memory.c_str(), W_OK) == 0 ? memory
                                                                               : std::filesystem::temp_directory_path();
         const std::filesystem::path fixed = base / ("brelmark-fuzz-" + std::string(program_invocation_short_name));
-        // A folder that its owner removes while this process waits for its lock is made anew.
+        // A folder that its owner removed between this process's opening and locking it is
+        // made anew.
         for (int attempt = 0; attempt < 3 && lock_ < 0; ++attempt) take(fixed);
         if (lock_ >= 0) return;
         std::string pattern = (base / "brelmark-fuzz-XXXXXX").string();
@@ -48,19 +49,21 @@ public:
     const std::filesystem::path& path() const { return path_; }
 
 private:
-    // Locks the folder, made when missing, and empties it of what a killed run left.
+    // Locks the folder, made when missing, and empties it of what a killed run left. Only a
+    // folder of this user's, not a link, is taken: the base folder is shared by every user.
     void take(const std::filesystem::path& folder) {
-        std::error_code error;
-        std::filesystem::create_directory(folder, error);
-        const int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        mkdir(folder.c_str(), 0700);
+        const int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (descriptor < 0) return;
         struct stat locked {};
         struct stat named {};
         if (flock(descriptor, LOCK_EX | LOCK_NB) != 0 || fstat(descriptor, &locked) != 0 ||
-            stat(folder.c_str(), &named) != 0 || locked.st_dev != named.st_dev || locked.st_ino != named.st_ino) {
+            locked.st_uid != geteuid() || lstat(folder.c_str(), &named) != 0 || locked.st_dev != named.st_dev ||
+            locked.st_ino != named.st_ino) {
             close(descriptor);
             return;
         }
+        std::error_code error;
         for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
              entry.increment(error))
             std::filesystem::remove_all(entry->path(), error);
