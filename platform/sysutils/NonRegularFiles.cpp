@@ -121,9 +121,9 @@ std::optional<std::string> refusedKindOf(int descriptor) {
     return kindOf(status, static_cast<long>(fileSystem.f_type));
 }
 
-FileForReading openForReading(const char* path, bool noFollow) {
+FileForReading openForReading(const char* path, OpenForReadingOptions options) {
     if (path == nullptr) return failed(EFAULT);
-    const int located = ::open(path, O_PATH | O_CLOEXEC | (noFollow ? O_NOFOLLOW : 0));
+    const int located = ::open(path, O_PATH | O_CLOEXEC | (options.noFollow ? O_NOFOLLOW : 0));
     if (located < 0) return failed(errno);
     struct stat status {};
     if (::fstat(located, &status) != 0) {
@@ -131,7 +131,7 @@ FileForReading openForReading(const char* path, bool noFollow) {
         ::close(located);
         return failed(error);
     }
-    if (S_ISLNK(status.st_mode) || S_ISDIR(status.st_mode)) {
+    if (S_ISLNK(status.st_mode) || (S_ISDIR(status.st_mode) && !options.folder)) {
         ::close(located);
         return failed(S_ISLNK(status.st_mode) ? ELOOP : EISDIR);
     }

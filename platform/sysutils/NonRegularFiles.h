@@ -33,13 +33,17 @@ struct FileForReading {
     std::optional<std::string> refusedAs;  // what the name led to when it is no file to read ("a pipe")
 };
 
+struct OpenForReadingOptions {
+    bool noFollow = false;  // a symbolic link as the last part of the name fails (ELOOP), as O_NOFOLLOW does
+    bool folder = false;    // a folder is opened too, instead of failing with EISDIR
+};
+
 // Opens `path` for reading. The name is resolved once, without opening what it names
 // (so that neither a pipe nor a device is opened, and a device's open has no effect);
 // what it led to is checked (a regular file of a file system that holds data), and that
-// very file is then opened, read-only, close-on-exec and in blocking mode. `noFollow`
-// refuses a symbolic link as the last part of the name (ELOOP), as O_NOFOLLOW does. A
-// folder fails with EISDIR and is no refusal.
-FileForReading openForReading(const char* path, bool noFollow = false);
+// very file is then opened, read-only, close-on-exec and in blocking mode. A folder
+// fails with EISDIR, and is no refusal, unless `options.folder` asks for it.
+FileForReading openForReading(const char* path, OpenForReadingOptions options = {});
 
 // What the open file `descriptor` is when it is no file to read, as nonRegularFileKind().
 std::optional<std::string> refusedKindOf(int descriptor);

@@ -9,8 +9,8 @@
 
 namespace gishost::model::gdal {
 
-int openCheckedForReading(const char* path, bool noFollow) {
-    const sysutils::FileForReading opened = sysutils::openForReading(path, noFollow);
+int openCheckedForReading(const char* path, sysutils::OpenForReadingOptions options) {
+    const sysutils::FileForReading opened = sysutils::openForReading(path, options);
     if (opened.refusedAs) {
         recordRefusal(path, *opened.refusedAs);
         errno = EACCES;

@@ -6,13 +6,18 @@
 // nothing is written, renamed or deleted ("it would write /x/copy.gpkg"). Each refusal
 // goes to the thread's innermost gdal::ErrorScope (Gdal.h).
 
+#include "sysutils/NonRegularFiles.h"
+
 namespace gishost::model::gdal {
 
 // Opens `path` for reading with sysutils::openForReading(): the descriptor of the file it
 // led to, checked after it was opened (read-only, blocking, closed on exec; the caller
 // closes it). -1 with errno set when it cannot be opened; when it leads to no file to
 // read, the refusal is recorded too and errno is EACCES.
-int openCheckedForReading(const char* path, bool noFollow = false);
+int openCheckedForReading(const char* path, sysutils::OpenForReadingOptions options);
+inline int openCheckedForReading(const char* path, bool noFollow = false) {
+    return openCheckedForReading(path, sysutils::OpenForReadingOptions{.noFollow = noFollow});
+}
 
 // True, and the refusal recorded, when `path` leads to no file to read. Only a look at
 // the name: a reader that then opens the name by itself can be fooled by a name changed

@@ -96,6 +96,10 @@ TEST(NonRegularFiles, OpenForReadingGivesABlockingReadOnlyDescriptorOrWhyNot) {
     EXPECT_NE(::fcntl(opened.descriptor, F_GETFD) & FD_CLOEXEC, 0);
     EXPECT_EQ(readAll(opened.descriptor), "the patches");
     ::close(opened.descriptor);
+    const sysutils::FileForReading shapefiles =
+        sysutils::openForReading(folder.pathOf("shapefiles").c_str(), {.folder = true});
+    ASSERT_GE(shapefiles.descriptor, 0);
+    ::close(shapefiles.descriptor);
 
     const struct Case {
         const char* what;
@@ -108,7 +112,7 @@ TEST(NonRegularFiles, OpenForReadingGivesABlockingReadOnlyDescriptorOrWhyNot) {
         {"a link where none is followed", folder.pathOf("link.shp"), true, ELOOP},
     };
     for (const Case& test : failures) {
-        const sysutils::FileForReading failed = sysutils::openForReading(test.path.c_str(), test.noFollow);
+        const sysutils::FileForReading failed = sysutils::openForReading(test.path.c_str(), {.noFollow = test.noFollow});
         EXPECT_EQ(failed.descriptor, -1) << test.what;
         EXPECT_EQ(failed.error, test.error) << test.what;
         EXPECT_FALSE(failed.refusedAs) << test.what;
