@@ -4,6 +4,7 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <string>
@@ -152,6 +153,19 @@ FileForReading openForReading(const char* path, OpenForReadingOptions options) {
         return failed(fcntlError);
     }
     return FileForReading{descriptor, 0, std::nullopt};
+}
+
+int readUpTo(int descriptor, std::size_t most, std::string& text) {
+    text.clear();
+    char buffer[65536];
+    while (text.size() < most) {
+        const ssize_t read = ::read(descriptor, buffer, std::min(sizeof buffer, most - text.size()));
+        if (read < 0 && errno == EINTR) continue;
+        if (read < 0) return errno;
+        if (read == 0) break;
+        text.append(buffer, static_cast<std::size_t>(read));
+    }
+    return 0;
 }
 
 ScopedOpenForReadingHook::ScopedOpenForReadingHook(Hook hook, void* context) {

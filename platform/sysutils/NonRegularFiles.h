@@ -11,6 +11,7 @@
 // and an open cannot slip a pipe in.
 #include <sys/stat.h>
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -44,6 +45,10 @@ struct OpenForReadingOptions {
 // very file is then opened, read-only, close-on-exec and in blocking mode. A folder
 // fails with EISDIR, and is no refusal, unless `options.folder` asks for it.
 FileForReading openForReading(const char* path, OpenForReadingOptions options = {});
+
+// Reads from `descriptor` to its end, or until `most` bytes are read, into `text` (which
+// it replaces): 0, or the errno of a read that failed.
+int readUpTo(int descriptor, std::size_t most, std::string& text);
 
 // What the open file `descriptor` is when it is no file to read, as nonRegularFileKind().
 std::optional<std::string> refusedKindOf(int descriptor);

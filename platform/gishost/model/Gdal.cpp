@@ -93,7 +93,12 @@ Dataset open(const std::string& path, unsigned int flags, std::string& error, co
         error = std::move(*refused);
         return {};
     }
-    registerDrivers();
+    try {
+        registerDrivers();
+    } catch (const ConfinementFailure& failure) {
+        error = failure.what();
+        return {};
+    }
     ErrorScope scope;
     Dataset dataset(GDALOpenEx(path.c_str(), flags | GDAL_OF_READONLY, nullptr, nullptr, nullptr));
     if (dataset && scope.refused()) dataset.reset();

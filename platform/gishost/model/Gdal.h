@@ -11,7 +11,8 @@
 
 namespace gishost::model::gdal {
 
-// Registers GDAL's drivers and confines GDAL (once per process).
+// Registers GDAL's drivers and confines GDAL (once per process); throws
+// ConfinementFailure (GdalConfinement.h) when GDAL cannot be confined.
 void registerDrivers();
 
 struct DatasetCloser {
@@ -28,7 +29,8 @@ using Dataset = std::unique_ptr<void, DatasetCloser>;
 // GDAL would open only then (the source of a virtual layer, a file its map projection
 // names) is refused here too ("it reads /data/src.gpkg, which is a pipe"); and when the
 // layer named `layerName` (the first when it is empty) cannot be read so far (a virtual
-// layer whose source layer is missing), the data set is refused with GDAL's reason.
+// layer whose source layer is missing), the data set is refused with GDAL's reason. When
+// GDAL cannot be confined, nothing is opened, and `error` says why.
 Dataset open(const std::string& path, unsigned int flags, std::string& error, const std::string& layerName = {});
 
 // True when `source` is not a plain path but a name that GDAL reads in its own way: a

@@ -4,13 +4,16 @@
 #include <cpl_http.h>
 #include <cpl_string.h>
 #include <gdal.h>
+#include <gdal_priv.h>
 
 #include <algorithm>
 #include <mutex>
+#include <stdexcept>
 
 #include "gishost/model/ConfinedGdalFiles.h"
 #include "gishost/model/ConfinedProjFiles.h"
 #include "gishost/model/ConfinedSqliteFiles.h"
+#include "gishost/model/Gdal.h"
 
 namespace gishost::model::gdal {
 namespace {
@@ -58,6 +61,30 @@ void keepOutLibrariesThatOpenFilesThemselves() {
     CPLSetConfigOption("GDAL_XML_VALIDATION", "NO");
 }
 
+// A raster named "MEM:::DATAPOINTER=..." is read from whatever address of the host's
+// memory the name gives: the in-memory driver stays for the rasters GDAL makes itself,
+// but opens no such name.
+GDALDataset* refuseMemoryByName(GDALOpenInfo* info) {
+    if (info != nullptr && STARTS_WITH_CI(info->pszFilename, "MEM:")) recordRefusal(info->pszFilename, "the host's memory");
+    return nullptr;
+}
+
+void openNoMemoryByName() {
+    if (GDALDriver* memory = GetGDALDriverManager()->GetDriverByName("MEM")) {
+        memory->pfnOpen = refuseMemoryByName;
+        memory->pfnIdentify = nullptr;
+    }
+}
+
+// Every name GDAL reaches a file system under is confined or kept, or GDAL is not used.
+void checkFileSystems() {
+    const std::vector<std::string> unconfined = unconfinedFileSystems();
+    if (unconfined.empty()) return;
+    std::string names;
+    for (const std::string& name : unconfined) names += (names.empty() ? "" : ", ") + (name.empty() ? "plain paths" : name);
+    throw std::runtime_error("GDAL reaches files through a file system the host does not know, under " + names);
+}
+
 // GDAL waits a second between two geocoding requests of its SQLite dialect, to spare the
 // service; the host makes no request, so the wait would only hold the reading of a layer
 // that geocodes each of its features.
@@ -83,16 +110,24 @@ const std::vector<std::string>& permittedFileSystems() {
 
 void confine() {
     static std::once_flag once;
+    static std::string failure;
     std::call_once(once, [] {
-        confineProjFiles();
-        confineSqliteFiles();
-        GDALAllRegister();
-        keepOnlyPermittedDrivers();
-        confineGdalFiles(permittedFileSystems());
-        keepOutLibrariesThatOpenFilesThemselves();
-        CPLHTTPSetFetchCallback(refuseNetworkRequest, nullptr);
-        waitForNoService();
+        try {
+            confineProjFiles();
+            confineSqliteFiles();
+            GDALAllRegister();
+            keepOnlyPermittedDrivers();
+            openNoMemoryByName();
+            confineGdalFiles(permittedFileSystems());
+            keepOutLibrariesThatOpenFilesThemselves();
+            CPLHTTPSetFetchCallback(refuseNetworkRequest, nullptr);
+            waitForNoService();
+            checkFileSystems();
+        } catch (const std::exception& error) {
+            failure = error.what();
+        }
     });
+    if (!failure.empty()) throw ConfinementFailure("the host cannot confine what a layer reaches: " + failure);
 }
 
 }  // namespace gishost::model::gdal
