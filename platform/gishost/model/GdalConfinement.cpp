@@ -51,6 +51,9 @@ void keepOutLibrariesThatOpenFilesThemselves() {
     // The spatial extension of the SQLite-based drivers: its virtual tables (a shapefile,
     // a text or a dBASE file seen as a table) read the file they name with their own calls.
     CPLSetConfigOption("SPATIALITE_LOAD", "NO");
+    // Nor does GDAL's SQLite dialect try to make a database of the extension's, which fails
+    // without it (GDAL then goes on without).
+    CPLSetConfigOption("OGR_SQLITE_DIALECT_USE_SPATIALITE", "NO");
     // The GML driver reads with expat, which parses what GDAL hands it, not with the other
     // XML parser GDAL has, which can fetch what a document refers to by itself.
     CPLSetConfigOption("GML_PARSER", "EXPAT");
@@ -76,13 +79,13 @@ void openNoMemoryByName() {
     }
 }
 
-// Every name GDAL reaches a file system under is confined or kept, or GDAL is not used.
-void checkFileSystems() {
-    const std::vector<std::string> unconfined = unconfinedFileSystems();
-    if (unconfined.empty()) return;
+// Why GDAL is not confined: the names under which it reaches a file system that is
+// neither confined nor kept; empty when there is none.
+std::string unconfinedFileSystemsText() {
     std::string names;
-    for (const std::string& name : unconfined) names += (names.empty() ? "" : ", ") + (name.empty() ? "plain paths" : name);
-    throw std::runtime_error("GDAL reaches files through a file system the host does not know, under " + names);
+    for (const std::string& name : unconfinedFileSystems())
+        names += (names.empty() ? "" : ", ") + (name.empty() ? std::string("plain paths") : name);
+    return names.empty() ? names : "GDAL reaches files through a file system the host does not know, under " + names;
 }
 
 // GDAL waits a second between two geocoding requests of its SQLite dialect, to spare the
@@ -122,12 +125,12 @@ void confine() {
             keepOutLibrariesThatOpenFilesThemselves();
             CPLHTTPSetFetchCallback(refuseNetworkRequest, nullptr);
             waitForNoService();
-            checkFileSystems();
         } catch (const std::exception& error) {
             failure = error.what();
         }
     });
-    if (!failure.empty()) throw ConfinementFailure("the host cannot confine what a layer reaches: " + failure);
+    const std::string why = failure.empty() ? unconfinedFileSystemsText() : failure;
+    if (!why.empty()) throw ConfinementFailure("the host cannot confine what a layer reaches: " + why);
 }
 
 }  // namespace gishost::model::gdal

@@ -54,8 +54,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Registers GDAL's drivers and confines GDAL as above. Idempotent and thread-safe;
-// throws ConfinementFailure, each time it is called, when confinement failed.
+// Registers GDAL's drivers and confines GDAL as above, once, and then checks, each time,
+// that every file system GDAL reaches is still confined or kept (a file system installed
+// later is not). Thread-safe; throws ConfinementFailure when confinement failed or no
+// longer holds.
 void confine();
 
 }  // namespace gishost::model::gdal

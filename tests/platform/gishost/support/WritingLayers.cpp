@@ -59,6 +59,8 @@ std::vector<WritingLayer> layersThatWouldWrite(const std::string& folder) {
     writeFile(in("vacuum.vrt"), virtualLayer(database, "<SrcSQL>VACUUM INTO '" + in("copy.gpkg") + "'</SrcSQL>"));
     writeFile(in("dialect.vrt"),
               virtualLayer(in("x.shp"), "<SrcSQL dialect=\"SQLITE\">VACUUM INTO '" + in("copy.db") + "'</SrcSQL>"));
+    writeFile(in("reading.vrt"),
+              virtualLayer(in("x.shp"), "<SrcSQL dialect=\"SQLITE\">SELECT * FROM x WHERE ID &lt; 50</SrcSQL>"));
     writeFile(in("geocode.vrt"),
               virtualLayer(in("x.shp"), "<SrcSQL dialect=\"SQLITE\">SELECT *, ogr_geocode('Paris') AS place FROM x"
                                         "</SrcSQL>"));
@@ -83,6 +85,7 @@ std::vector<WritingLayer> layersThatWouldWrite(const std::string& folder) {
          "it would write " + in("copy.gpkg")},
         {"a virtual layer's SQL in GDAL's SQLite dialect that copies into a new file", in("dialect.vrt"),
          "it would write " + in("copy.db")},
+        {"a virtual layer's SQL in GDAL's SQLite dialect that only reads", in("reading.vrt"), "", 1},
         {"a virtual layer's SQL in GDAL's SQLite dialect that geocodes, keeping a cache", in("geocode.vrt"), "", 1},
         {"a GML file without a schema beside it", in("points.gml"), "", 1},
         {"a GeoPackage in write-ahead-log mode without its log", logged, "", 1},
