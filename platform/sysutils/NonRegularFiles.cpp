@@ -98,6 +98,10 @@ int reopen(int located, const char* path, const struct stat& checked) {
     return descriptor;
 }
 
+void callHook(const char* path) {
+    if (const InstalledHook* hook = openHook.load()) hook->call(path, hook->context);
+}
+
 }  // namespace
 
 std::optional<std::string> nonRegularFileKind(const std::string& path) {
@@ -105,7 +109,9 @@ std::optional<std::string> nonRegularFileKind(const std::string& path) {
     struct statfs fileSystem {};
     if (::stat(path.c_str(), &status) != 0) return std::nullopt;
     if (::statfs(path.c_str(), &fileSystem) != 0) fileSystem.f_type = 0;
-    return kindOf(status, static_cast<long>(fileSystem.f_type));
+    std::optional<std::string> kind = kindOf(status, static_cast<long>(fileSystem.f_type));
+    if (!kind) callHook(path.c_str());
+    return kind;
 }
 
 std::optional<std::string> nonRegularFileReason(const std::string& path) {
@@ -140,7 +146,7 @@ FileForReading openForReading(const char* path, OpenForReadingOptions options) {
         ::close(located);
         return FileForReading{-1, 0, std::move(kind)};
     }
-    if (const InstalledHook* hook = openHook.load()) hook->call(path, hook->context);
+    callHook(path);
     const int descriptor = reopen(located, path, status);
     const int error = errno;
     ::close(located);

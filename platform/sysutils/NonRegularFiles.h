@@ -53,10 +53,10 @@ int readUpTo(int descriptor, std::size_t most, std::string& text);
 // What the open file `descriptor` is when it is no file to read, as nonRegularFileKind().
 std::optional<std::string> refusedKindOf(int descriptor);
 
-// A test seam: while it lives, `hook` is called with the path each time openForReading()
-// has resolved a name and checked what it led to, before it opens that file for reading,
-// so that a test can swap the name at the one moment a reader that went by the name
-// would be fooled.
+// A test seam: while it lives, `hook` is called with the path each time a name was found
+// to lead to a file to read, by openForReading() before it opens that file, and by
+// nonRegularFileKind() after its look, so that a test can swap the name at the one
+// moment a reader that went by the name would be fooled.
 class ScopedOpenForReadingHook {
 public:
     using Hook = void (*)(const char* path, void* context);
