@@ -10,13 +10,15 @@
 //   reading and takes its read locks there (a writer's checkpoint waits for them), or
 //   finds no other program holding it and builds the index of the log in the process's
 //   memory, holding the lock that keeps any writer from copying the log into the
-//   database meanwhile;
+//   database meanwhile. That file is only read: opened and mapped for reading, its lock
+//   bytes locked for reading, never written;
 // - a database in write-ahead-log mode without a shared-memory file has no other program
-//   that writes it, and its log's index is built in memory. A program that starts to
-//   write it makes that file first: after every read of the database or its log the file
-//   is looked for, and once it is there, the read fails and the database is refused
-//   ("another program is writing /x/a.gpkg"), since what was read may not all belong to
-//   one state of the database;
+//   that has it open, and its log's index is built in memory. A program that opens it
+//   with SQLite makes that file first, and a writer does so before it changes the
+//   database or its log: after every read of the database or its log, and at the end of
+//   each read of the database, the file is looked for, and once it is there the read
+//   fails and the database is refused ("another program is writing /x/a.gpkg"), since
+//   what was read may not all belong to one state of the database;
 // - the log of a database that has none beside it reads as empty;
 // - a temporary file keeps the name the confined layer gave it.
 #include <sqlite3.h>

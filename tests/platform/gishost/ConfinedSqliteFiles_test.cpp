@@ -13,12 +13,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <variant>
 #include <vector>
 
@@ -237,7 +239,9 @@ TEST(ConfinedSqliteFiles, KeepsSqlitesTemporaryFilesWhereTheHostPutsThemWhatever
     testing_support::FolderWatch watchTemporary(temporaryFolder());
     EXPECT_EQ(refusalOf(layer), "opened");
     EXPECT_EQ(watchElsewhere.changes(), "");
-    EXPECT_NE(watchTemporary.changes().find("made etilqs_"), std::string::npos);
+    const std::string temporaryChanges = watchTemporary.changes();
+    EXPECT_NE(temporaryChanges.find("made etilqs_"), std::string::npos);
+    EXPECT_NE(temporaryChanges.find("removed etilqs_"), std::string::npos);
 }
 
 // A GeoPackage of 3,000 points whose column "generation" each transaction of a writer
@@ -256,7 +260,7 @@ std::variant<std::vector<int>, std::string> generationsOf(const std::string& sou
     try {
         const auto table = model::FeatureTable::open(source, "");
         std::vector<int> generations;
-        const auto meanwhile = whileRead();
+        [[maybe_unused]] const auto meanwhile = whileRead();
         for (const model::FeatureRecord& record : table->records())
             generations.push_back(com::toLong(record.attributes.at(1)));
         return generations;
@@ -331,6 +335,55 @@ TEST(ConfinedSqliteFiles, ReadsOneStateOfAGeoPackageThatAnotherProgramWritesMean
         EXPECT_EQ(std::count(generations.begin(), generations.end(), generations.front()), 3000) << test.kind;
         EXPECT_GE(generations.front(), 1) << test.kind;
     }
+}
+
+TEST(ConfinedSqliteFiles, ReadsAGeoPackageThatAnotherProgramHasOpenWithoutChangingAByteOfItsFiles) {
+    TemporaryFolder folder;
+    const std::string path = folder.path().string();
+    const std::string database = writeGenerations(folder.pathOf("generations.gpkg"));
+    testing_support::writeLoggedDatabase(database);
+    testing_support::DatabaseWriter writer(database, "x");
+    ASSERT_EQ(writer.ask("update 1"), "ok");
+    // The writer keeps the database, its log and its shared-memory file open, and is idle.
+    const auto files = testing_support::filesIn(path);
+    ASSERT_EQ(files.count("generations.gpkg-shm"), 1u);
+    testing_support::FolderWatch watch(path);
+    const auto read = generationsOf(database, [] { return 0; });
+    ASSERT_TRUE(std::holds_alternative<std::vector<int>>(read)) << std::get<std::string>(read);
+    EXPECT_EQ(std::get<std::vector<int>>(read).front(), 1);
+    EXPECT_EQ(watch.changes(), "");
+    EXPECT_EQ(testing_support::differences(files, testing_support::filesIn(path)), "");
+}
+
+// The same, with the writer writing without pause, at whatever moments it comes to.
+TEST(ConfinedSqliteFiles, ReadsOneStateOfAGeoPackageEachTimeWhileAnotherProgramWritesItWithoutPause) {
+    TemporaryFolder folder;
+    const std::string database = writeGenerations(folder.pathOf("generations.gpkg"));
+    testing_support::writeLoggedDatabase(database);
+    testing_support::DatabaseWriter writer(database, "x");
+    std::atomic<bool> reading{true};
+    std::atomic<int> generation{0};
+    std::thread writing([&] {
+        while (reading) {
+            const int next = generation + 1;
+            const std::string updated = writer.ask("update " + std::to_string(next));
+            const std::string copied = writer.ask(next % 2 == 0 ? "restart" : "truncate");
+            if (updated != "ok" || (copied != "ok" && copied != "busy")) ADD_FAILURE() << updated << ", " << copied;
+            generation = next;
+        }
+    });
+    for (int k = 0; k < 20; ++k) {
+        const int before = generation;
+        const auto read = generationsOf(database, [] { return 0; });
+        ASSERT_TRUE(std::holds_alternative<std::vector<int>>(read)) << std::get<std::string>(read);
+        const std::vector<int>& generations = std::get<std::vector<int>>(read);
+        ASSERT_EQ(generations.size(), 3000u);
+        EXPECT_EQ(std::count(generations.begin(), generations.end(), generations.front()), 3000);
+        EXPECT_GE(generations.front(), before);
+    }
+    reading = false;
+    writing.join();
+    EXPECT_GE(generation, 20);
 }
 
 }  // namespace
