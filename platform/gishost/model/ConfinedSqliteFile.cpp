@@ -228,7 +228,10 @@ int mapDatabaseSharedMemory(sqlite3_file* file, int region, int size, int extend
     switch (database.sharedMemory) {
         case SharedMemory::Native: return mapSharedMemory(file, region, size, extend, memory);
         case SharedMemory::Unopened: {
-            const int result = mapSharedMemory(file, region, size, extend, memory);
+            int result = mapSharedMemory(file, region, size, extend, memory);
+            // A file that came just after the native layer looked is opened at a second look.
+            if ((result & 0xff) == SQLITE_CANTOPEN && sharedMemoryThere(database))
+                result = mapSharedMemory(file, region, size, extend, memory);
             if (result == SQLITE_OK || result == SQLITE_READONLY || result == SQLITE_READONLY_CANTINIT) {
                 database.sharedMemory = SharedMemory::Native;
                 return result;
