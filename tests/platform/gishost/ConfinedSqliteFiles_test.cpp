@@ -3,8 +3,8 @@
 // file) is read when it is a real one, refused naming it when it is a pipe or a kernel
 // file, and read as the very file that was checked when its name is swapped for a pipe
 // as SQLite opens it; a log that is there but cannot be read is refused with the reason;
-// no other of SQLite's file layers can be named, and temporary files stay where the host
-// puts them. A GeoPackage that another program writes while the host reads it is read as
+// no other of SQLite's file layers can be named, nor a database be read without its
+// locks, and temporary files stay where the host puts them. A GeoPackage that another program writes while the host reads it is read as
 // one state of it, or refused naming the writer, never in part.
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -18,7 +18,6 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <thread>
 #include <variant>
@@ -175,7 +174,7 @@ TEST(ConfinedSqliteFiles, SaysWhyALogBesideAGeoPackageCannotBeRead) {
     }
 }
 
-TEST(ConfinedSqliteFiles, OpensNothingWithAnotherOfSqlitesFileLayersAndMakesNothingForOne) {
+TEST(ConfinedSqliteFiles, OpensNothingWithAnotherOfSqlitesFileLayersOrWithoutLocksAndMakesNothingForOne) {
     TemporaryFolder folder;
     const std::string path = folder.path().string();
     const std::string source = testing_support::writeLayer(folder.pathOf("src.gpkg"), onePoint);
@@ -186,6 +185,7 @@ TEST(ConfinedSqliteFiles, OpensNothingWithAnotherOfSqlitesFileLayersAndMakesNoth
     const auto refused = [&](const std::string& layer) {
         return "it would open " + other + " with SQLite's file layer " + layer + ", which the host does not use";
     };
+    const std::string unlocked = "it would read " + other + " without locking it against another program that writes it";
     const struct Case {
         const char* kind;
         std::string source;
@@ -202,6 +202,14 @@ TEST(ConfinedSqliteFiles, OpensNothingWithAnotherOfSqlitesFileLayersAndMakesNoth
         {"a database in memory that a GeoPackage's statements attach", attaching("memory.vrt", "file:b?vfs=memdb"),
          ""},
         {"a database address naming the host's own layer", "SQLite:file:" + other + "?vfs=unix", ""},
+        {"a database address asking SQLite to take no lock", "SQLite:file:" + other + "?nolock=1", unlocked},
+        {"a database address asking SQLite to take the database for unchanging",
+         "SQLite:file:" + other + "?immutable=1", unlocked},
+        {"a GeoPackage opened with GDAL's option to take it for unchanging",
+         folder.write("immutable.vrt", "<OGRVRTDataSource><OGRVRTLayer name=\"x\"><SrcDataSource>" + other +
+                                           "</SrcDataSource><OpenOptions><OOI key=\"IMMUTABLE\">YES</OOI>"
+                                           "</OpenOptions></OGRVRTLayer></OGRVRTDataSource>"),
+         unlocked},
     };
     const auto files = testing_support::filesIn(path);
     testing_support::FolderWatch watch(path);
