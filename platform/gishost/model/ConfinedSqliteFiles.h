@@ -16,10 +16,14 @@
 //   under SQLite's own agreement with the other programs that have it open when its
 //   shared-memory file is there, and refused ("another program is writing /x/a.gpkg")
 //   when a program starts to write it while it is read without that file;
+// - refuses a database that SQLite would read without its locks ("nolock", or
+//   "immutable", which also leaves its log unread; GDAL asks for it when a log cannot be
+//   opened): "it would read /x/a.gpkg without locking it against another program that
+//   writes it";
 // - makes SQLite's temporary files only in the folder chosen when the layers are
 //   confined (the first of SQLITE_TMPDIR, TMPDIR, /var/tmp, /usr/tmp and /tmp that is a
 //   folder it may write), whatever "PRAGMA temp_store_directory" says;
-// - loads no extension library.
+// - loads no extension library, and lets no system call be set through it.
 //
 // Every other layer registered by then ("unix-none", "unix-dotfile", "unix-excl" ...) is
 // replaced, under its own name, by one that opens nothing ("it would open /x/b.gpkg with
