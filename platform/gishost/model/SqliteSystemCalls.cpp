@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <system_error>
 
 #include "gishost/model/FileRefusals.h"
 #include "gishost/model/Gdal.h"
@@ -33,12 +34,12 @@ void recordUnreadable(const char* path, int error, bool noFollow) {
         recordRefusal(path, "a symbolic link");
         return;
     }
-    std::string why = std::strerror(error);
+    std::string why = std::generic_category().message(error);
     if (!why.empty()) why.front() = static_cast<char>(std::tolower(static_cast<unsigned char>(why.front())));
     recordRefusalReason(std::string("it reads ") + path + ", which cannot be read: " + why);
 }
 
-int openForReading(const char* path, bool noFollow) {
+int openChecked(const char* path, bool noFollow) {
     const sysutils::FileForReading opened = sysutils::openForReading(path, {.noFollow = noFollow});
     if (opened.refusedAs) {
         recordRefusal(path, *opened.refusedAs);
@@ -62,7 +63,7 @@ int confinedOpen(const char* path, int flags, int mode) {
     // database never gets one: the one device it opens, by this very call.
     if (flags == O_RDONLY && path != nullptr && std::strcmp(path, "/dev/null") == 0)
         return ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-    return openForReading(path, (flags & O_NOFOLLOW) != 0);
+    return openChecked(path, (flags & O_NOFOLLOW) != 0);
 }
 
 int confinedUnlink(const char* path) {
