@@ -151,6 +151,10 @@ void recordWriteRefusal(const std::string& act, const std::string& path) {
     if (innermost != nullptr) innermost->refuseWrite("it would " + act + " " + path);
 }
 
+void recordRefusalReason(const std::string& reason) {
+    if (innermost != nullptr) innermost->refuse(reason);
+}
+
 ErrorScope::ErrorScope() : previous_(innermost) {
     innermost = this;
     CPLPushErrorHandler(collect);

@@ -83,4 +83,8 @@ void recordRefusal(const std::string& path, const std::string& what);
 // the reason given.
 void recordWriteRefusal(const std::string& act, const std::string& path);
 
+// Tells the innermost ErrorScope of this thread, if any, that GDAL was refused what it
+// asked for, `reason` being the whole of why ("another program is writing /data/a.gpkg").
+void recordRefusalReason(const std::string& reason);
+
 }  // namespace gishost::model::gdal

@@ -19,7 +19,17 @@ extern char** environ;
 namespace testing_support {
 namespace {
 
-// Runs the program that puts a database in write-ahead-log mode (write_logged_database).
+std::string virtualLayer(const std::string& source, const std::string& inside) {
+    return "<OGRVRTDataSource><OGRVRTLayer name=\"x\"><SrcDataSource>" + source + "</SrcDataSource>" + inside +
+           "</OGRVRTLayer></OGRVRTDataSource>";
+}
+
+std::string openOption(const std::string& key, const std::string& value) {
+    return "<OpenOptions><OOI key=\"" + key + "\">" + value + "</OOI></OpenOptions>";
+}
+
+}  // namespace
+
 void writeLoggedDatabase(const std::string& database, const std::string& statements) {
     std::vector<std::string> arguments{LOGGED_DATABASE_WRITER, database};
     if (!statements.empty()) arguments.push_back(statements);
@@ -32,17 +42,6 @@ void writeLoggedDatabase(const std::string& database, const std::string& stateme
         ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         throw std::runtime_error("cannot put " + database + " in write-ahead-log mode");
 }
-
-std::string virtualLayer(const std::string& source, const std::string& inside) {
-    return "<OGRVRTDataSource><OGRVRTLayer name=\"x\"><SrcDataSource>" + source + "</SrcDataSource>" + inside +
-           "</OGRVRTLayer></OGRVRTDataSource>";
-}
-
-std::string openOption(const std::string& key, const std::string& value) {
-    return "<OpenOptions><OOI key=\"" + key + "\">" + value + "</OOI></OpenOptions>";
-}
-
-}  // namespace
 
 std::vector<WritingLayer> layersThatWouldWrite(const std::string& folder) {
     const auto in = [&](const std::string& name) { return folder + "/" + name; };
