@@ -98,8 +98,8 @@ int reopen(int located, const char* path, const struct stat& checked) {
     return descriptor;
 }
 
-void callHook(const char* path) {
-    if (const InstalledHook* hook = openHook.load()) hook->call(path, hook->context);
+void callHook(const char* path, ScopedOpenForReadingHook::Moment moment) {
+    if (const InstalledHook* hook = openHook.load()) hook->call(path, moment, hook->context);
 }
 
 }  // namespace
@@ -110,7 +110,7 @@ std::optional<std::string> nonRegularFileKind(const std::string& path) {
     if (::stat(path.c_str(), &status) != 0) return std::nullopt;
     if (::statfs(path.c_str(), &fileSystem) != 0) fileSystem.f_type = 0;
     std::optional<std::string> kind = kindOf(status, static_cast<long>(fileSystem.f_type));
-    if (!kind) callHook(path.c_str());
+    if (!kind) callHook(path.c_str(), ScopedOpenForReadingHook::Moment::Looked);
     return kind;
 }
 
@@ -146,18 +146,17 @@ FileForReading openForReading(const char* path, OpenForReadingOptions options) {
         ::close(located);
         return FileForReading{-1, 0, std::move(kind)};
     }
-    callHook(path);
+    callHook(path, ScopedOpenForReadingHook::Moment::Checked);
     const int descriptor = reopen(located, path, status);
     const int error = errno;
     ::close(located);
     if (descriptor < 0) return failed(error);
-    // Blocking again, as the readers that are handed the descriptor expect of a file.
+    // Blocking again, as the readers that are handed the descriptor expect of a file. Were
+    // that refused, the descriptor is handed on all the same, never closed: a regular file
+    // reads alike either way, and closing a file's descriptor would drop the locks the
+    // process holds on it through others (a database's).
     const int flags = ::fcntl(descriptor, F_GETFL);
-    if (flags < 0 || ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-        const int fcntlError = errno;
-        ::close(descriptor);
-        return failed(fcntlError);
-    }
+    if (flags >= 0) ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK);
     return FileForReading{descriptor, 0, std::nullopt};
 }
 

@@ -54,12 +54,13 @@ int readUpTo(int descriptor, std::size_t most, std::string& text);
 std::optional<std::string> refusedKindOf(int descriptor);
 
 // A test seam: while it lives, `hook` is called with the path each time a name was found
-// to lead to a file to read, by openForReading() before it opens that file, and by
-// nonRegularFileKind() after its look, so that a test can swap the name at the one
-// moment a reader that went by the name would be fooled.
+// to lead to a file to read: `Moment::Looked` by nonRegularFileKind() after its look, and
+// `Moment::Checked` by openForReading() before it opens the file it checked. A test can
+// swap the name at the one moment a reader that went by the name would be fooled.
 class ScopedOpenForReadingHook {
 public:
-    using Hook = void (*)(const char* path, void* context);
+    enum class Moment { Looked, Checked };
+    using Hook = void (*)(const char* path, Moment moment, void* context);
     ScopedOpenForReadingHook(Hook hook, void* context);
     ~ScopedOpenForReadingHook();
     ScopedOpenForReadingHook(const ScopedOpenForReadingHook&) = delete;

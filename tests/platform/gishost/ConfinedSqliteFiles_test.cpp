@@ -84,9 +84,10 @@ struct SwapAtOpen {
     std::string pipe;
     int swaps = 0;
 
-    static void swap(const char* path, void* context) {
+    static void swap(const char* path, sysutils::ScopedOpenForReadingHook::Moment moment, void* context) {
         auto* self = static_cast<SwapAtOpen*>(context);
-        if (self->swaps > 0 || self->reached != path) return;
+        if (self->swaps > 0 || self->reached != path || moment != sysutils::ScopedOpenForReadingHook::Moment::Checked)
+            return;
         if (::renameat2(AT_FDCWD, self->reached.c_str(), AT_FDCWD, self->pipe.c_str(), RENAME_EXCHANGE) == 0)
             ++self->swaps;
     }
@@ -106,7 +107,10 @@ TEST(ConfinedSqliteFiles, ReadsTheFileItCheckedWhenItsNameIsSwappedForAPipeAsSql
     std::vector<std::unique_ptr<testing_support::NamedPipe>> pipes;
     const auto routes = testing_support::sqliteRoutes(folder.path().string(), [&](const std::string& path) {
         testing_support::writeSqliteReachedFile(path);
-        pipes.push_back(std::make_unique<testing_support::NamedPipe>(pipeFor(path), "", /*everyReader=*/true));
+        // The writer opens the pipe by a name that is never exchanged, lest it write into the file.
+        pipes.push_back(
+            std::make_unique<testing_support::NamedPipe>(pipeFor(path) + ".writer", "", /*everyReader=*/true));
+        std::filesystem::create_hard_link(pipes.back()->path(), pipeFor(path));
     });
     for (const auto& route : routes) {
         SwapAtOpen swap{route.reached, pipeFor(route.reached)};

@@ -123,9 +123,9 @@ TEST(NonRegularFiles, OpenForReadingGivesABlockingReadOnlyDescriptorOrWhyNot) {
 struct Swap {
     std::string pipe;
     bool done = false;
-    static void exchange(const char* path, void* context) {
+    static void exchange(const char* path, sysutils::ScopedOpenForReadingHook::Moment moment, void* context) {
         auto* swap = static_cast<Swap*>(context);
-        if (swap->done) return;
+        if (swap->done || moment != sysutils::ScopedOpenForReadingHook::Moment::Checked) return;
         swap->done = true;
         ASSERT_EQ(::renameat2(AT_FDCWD, path, AT_FDCWD, swap->pipe.c_str(), RENAME_EXCHANGE), 0);
     }

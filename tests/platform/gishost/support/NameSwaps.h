@@ -30,10 +30,11 @@ public:
 private:
     struct Watched {
         std::string file;
+        std::string exchanged;  // a second name of the pipe, exchanged with the file
         std::unique_ptr<NamedPipe> pipe;
         bool swapped = false;
     };
-    static void onOpen(const char* path, void* context);
+    static void onOpen(const char* path, sysutils::ScopedOpenForReadingHook::Moment moment, void* context);
 
     std::vector<Watched> watched_;
     sysutils::ScopedOpenForReadingHook hook_;
