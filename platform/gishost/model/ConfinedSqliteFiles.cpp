@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -171,6 +172,8 @@ void confineSqliteFiles() {
         sqlite3_vfs_register(&layers.confined, /*makeDflt=*/1);
         for (const auto& replaced : layers.refusing) sqlite3_vfs_register(&replaced->layer, /*makeDflt=*/0);
     });
+    if (confinedLayers().native == nullptr)
+        throw std::runtime_error("SQLite's unix file layer does not take the host's system calls");
 }
 
 }  // namespace gishost::model::gdal

@@ -36,7 +36,8 @@ namespace gishost::model::gdal {
 // Confines SQLite's file layers as above, once per process; later calls do nothing. It
 // must come before the projection library opens its database: the library's own file
 // layer wraps the default one and takes its size to be the same from open to close.
-// When SQLite's unix layer cannot be confined, every layer opens nothing.
+// When SQLite's unix layer cannot be confined, every layer opens nothing, and each call
+// throws std::runtime_error saying so (the host then does not start).
 void confineSqliteFiles();
 
 // A test seam: while it lives, `hook` is called after each read of a database or of its
