@@ -13,6 +13,7 @@
 #include "com/Error.h"
 #include "gishost/model/FeatureClass.h"
 #include "gishost/model/HostModel.h"
+#include "gishost/model/ParallelWork.h"
 
 namespace {
 
@@ -99,6 +100,8 @@ void readLayer(const std::string& path) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // One thread, so that a run covers the same code on any machine and at any load.
+    model::keepParallelWorkOnTheCallingThread();
     if (size > fuzzing::maxInputSize) return -1;
     if (!fuzzing::looksLikeGeoJson(data, size)) return -1;
     const std::string path = fuzzing::writeInputFile("layer.geojson", data, size);

@@ -1,6 +1,7 @@
 // Writes the input as a GeoJSON file and reads its shapes as the map view draws them.
 // A refusal with its reason is the expected answer to a hostile layer; a crash, a hang,
-// more areas than features, or a point or vertex outside the extent is a finding.
+// more areas than features, something drawn without an extent or an extent without a
+// drawing, or a point or vertex outside the extent is a finding.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -31,6 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const QPainterPath& area : drawing.areas)
             for (int k = 0; k < area.elementCount(); ++k)
                 if (!inside(area.elementAt(k), *extent)) std::abort();
+        if (!drawing.lines.isEmpty())
+            for (int k = 0; k < drawing.lines.elementCount(); ++k)
+                if (!inside(drawing.lines.elementAt(k), *extent)) std::abort();
     } catch (const gishost::app::LayerDrawingError&) {
     }
     return 0;

@@ -1,13 +1,15 @@
 // Reads the input as a host map document, from text and from a file. A refusal with its
 // reason is the expected answer to a bad document; a crash, a hang, a refusal without a
 // line inside the document, or a document read that breaks the format's promises (empty
-// names or sources, relative sources, groups deeper than the limit) is a finding.
+// names or sources, relative sources other than names GDAL reads in its own way, groups
+// deeper than the limit) is a finding.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include "FuzzInput.h"
 #include "gishost/app/MapDocument.h"
+#include "gishost/model/Gdal.h"
 
 namespace {
 
@@ -21,7 +23,8 @@ void check(const std::vector<MapDocumentLayer>& layers, std::size_t depth) {
         if (layer.kind == MapDocumentLayer::Kind::Group) {
             if (!layer.source.empty()) std::abort();
             check(layer.layers, depth + 1);
-        } else if (layer.source.empty() || layer.source.front() != '/' || !layer.layers.empty()) {
+        } else if (layer.source.empty() || !layer.layers.empty() ||
+                   (layer.source.front() != '/' && !gishost::model::gdal::isVirtualSource(layer.source))) {
             std::abort();
         }
     }

@@ -24,7 +24,16 @@ struct FeatureDeleter {
 };
 using OwnedFeature = std::unique_ptr<void, FeatureDeleter>;
 
-// The vertices of a line or ring, or nothing when one is not a finite number.
+// Qt's painter paths leave out, with a warning, a vertex whose coordinate is this large or
+// larger; the map leaves out the whole shape instead, as for a coordinate that is no number.
+constexpr double largestDrawnCoordinate = 1e128;
+
+bool drawable(double x, double y) {
+    return std::isfinite(x) && std::isfinite(y) && std::abs(x) < largestDrawnCoordinate &&
+           std::abs(y) < largestDrawnCoordinate;
+}
+
+// The vertices of a line or ring, or nothing when one of them cannot be drawn.
 std::optional<std::vector<QPointF>> verticesOf(OGRGeometryH line) {
     const int count = OGR_G_GetPointCount(line);
     std::vector<QPointF> vertices;
@@ -32,10 +41,19 @@ std::optional<std::vector<QPointF>> verticesOf(OGRGeometryH line) {
     for (int k = 0; k < count; ++k) {
         const double x = OGR_G_GetX(line, k);
         const double y = OGR_G_GetY(line, k);
-        if (!std::isfinite(x) || !std::isfinite(y)) return std::nullopt;
+        if (!drawable(x, y)) return std::nullopt;
         vertices.emplace_back(x, y);
     }
     return vertices;
+}
+
+// The vertices as one subpath, closed when `closed`. A path keeps no vertex that repeats
+// the one before it, so the subpath is empty (a lone move) when all of them are one point.
+QPainterPath subpathThrough(const std::vector<QPointF>& vertices, bool closed) {
+    QPainterPath subpath(vertices.front());
+    for (std::size_t k = 1; k < vertices.size(); ++k) subpath.lineTo(vertices[k]);
+    if (closed) subpath.closeSubpath();
+    return subpath;
 }
 
 class Collector {
@@ -88,7 +106,7 @@ private:
     void point(OGRGeometryH geometry) {
         const double x = OGR_G_GetX(geometry, 0);
         const double y = OGR_G_GetY(geometry, 0);
-        if (!std::isfinite(x) || !std::isfinite(y)) return;
+        if (!drawable(x, y)) return;
         drawing_.points.emplace_back(x, y);
         include({x, y, x, y});
     }
@@ -96,19 +114,25 @@ private:
     void line(OGRGeometryH geometry) {
         const auto vertices = verticesOf(geometry);
         if (!vertices || vertices->size() < 2) return;
-        drawing_.lines.moveTo(vertices->front());
-        for (std::size_t k = 1; k < vertices->size(); ++k) drawing_.lines.lineTo((*vertices)[k]);
-        includeAll(*vertices);
+        addSubpath(subpathThrough(*vertices, /*closed=*/false), drawing_.lines);
     }
 
     void ring(OGRGeometryH geometry, QPainterPath& area) {
         if (geometry == nullptr) return;
         const auto vertices = verticesOf(geometry);
         if (!vertices || vertices->size() < 3) return;
-        area.moveTo(vertices->front());
-        for (std::size_t k = 1; k < vertices->size(); ++k) area.lineTo((*vertices)[k]);
-        area.closeSubpath();
-        includeAll(*vertices);
+        addSubpath(subpathThrough(*vertices, /*closed=*/true), area);
+    }
+
+    // Adds the subpath to `path` and its vertices to the extent, unless it draws nothing:
+    // the extent holds what is drawn and nothing else.
+    void addSubpath(const QPainterPath& subpath, QPainterPath& path) {
+        if (subpath.isEmpty()) return;
+        path.addPath(subpath);
+        for (int k = 0; k < subpath.elementCount(); ++k) {
+            const QPointF vertex = subpath.elementAt(k);
+            include({vertex.x(), vertex.y(), vertex.x(), vertex.y()});
+        }
     }
 
     void include(const Bounds& box) {
@@ -117,10 +141,6 @@ private:
         } else {
             drawing_.extent = box;
         }
-    }
-
-    void includeAll(const std::vector<QPointF>& vertices) {
-        for (const QPointF& vertex : vertices) include({vertex.x(), vertex.y(), vertex.x(), vertex.y()});
     }
 
     LayerDrawing& drawing_;

@@ -1,8 +1,10 @@
 #pragma once
 // The shapes of a vector layer as the map view draws them, read once through OGR: the
 // areas of each feature as one path (holes included), all lines as one path, and the
-// points. Curves are drawn by their straight-line approximation; coordinates that are
-// not finite numbers leave out the ring, line or point that holds them.
+// points. Curves are drawn by their straight-line approximation; a coordinate that is not
+// a finite number, or is 1e128 or more in size (more than the painter's paths hold), leaves
+// out the ring, line or point that holds it, and so does a ring or line whose vertices are
+// all one point.
 #include <QPainterPath>
 #include <QPointF>
 #include <cstddef>

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <iterator>
 #include <optional>
 #include <system_error>
 
@@ -138,9 +139,12 @@ bool isVirtualSource(const std::string& source) {
     const std::size_t colon = source.find(':');
     if (colon == std::string::npos) return false;
     const std::string prefix = source.substr(0, colon);
-    const std::vector<std::string>& drivers = permittedDrivers();
-    return std::any_of(drivers.begin(), drivers.end(),
-                       [&](const std::string& driver) { return EQUAL(driver.c_str(), prefix.c_str()); });
+    // The kept drivers that read "NAME:..." as their own form. The others ("MapInfo File",
+    // "ESRI Shapefile", "FlatGeobuf" ...) take such a name for a file whose name holds a colon.
+    static const char* const driversWithAForm[] = {"GPKG",     "SQLite",   "GeoJSON", "GeoJSONSeq",
+                                                   "ESRIJSON", "TopoJSON", "CSV"};
+    return std::any_of(std::begin(driversWithAForm), std::end(driversWithAForm),
+                       [&](const char* driver) { return EQUAL(driver, prefix.c_str()); });
 }
 
 void recordRefusal(const std::string& path, const std::string& what) {

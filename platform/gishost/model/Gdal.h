@@ -36,8 +36,9 @@ Dataset open(const std::string& path, unsigned int flags, std::string& error, co
 // True when `source` is not a plain path but a name that GDAL reads in its own way: a
 // path of one of its virtual file systems ("/vsizip//data/x.zip/roads.shp", whose
 // slashes count) or a driver's own form, "NAME:..." with NAME the short name of a driver
-// the host lets GDAL use ("GPKG:/data/x.gpkg:roads"). Such a name is kept as written,
-// never taken from a folder or tidied as a path.
+// the host lets GDAL use that reads such a form ("GPKG:/data/x.gpkg:roads", "CSV:...";
+// "MapInfo File:x.tab" is a file whose name holds a colon). Such a name is kept as
+// written, never taken from a folder or tidied as a path.
 bool isVirtualSource(const std::string& source);
 
 // While it lives, GDAL's errors on this thread are collected, not printed.

@@ -11,10 +11,12 @@
 namespace gishost::model {
 namespace {
 
+std::atomic<bool> callingThreadOnly{false};
+
 class Pool {
 public:
     Pool() {
-        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+        const unsigned cores = callingThreadOnly ? 1u : std::max(1u, std::thread::hardware_concurrency());
         for (unsigned k = 1; k < cores; ++k) {
             try {
                 workers_.emplace_back([this] { serve(); });
@@ -127,5 +129,7 @@ void parallelFor(std::size_t count, const std::function<void(std::size_t, std::s
 }
 
 unsigned parallelThreads() { return pool().threads(); }
+
+void keepParallelWorkOnTheCallingThread() { callingThreadOnly = true; }
 
 }  // namespace gishost::model

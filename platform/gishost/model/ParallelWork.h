@@ -14,4 +14,9 @@ void parallelFor(std::size_t count, const std::function<void(std::size_t begin, 
 // The threads that work on a range, the calling thread included.
 unsigned parallelThreads();
 
+// Has every range worked on by the calling thread alone, when called before the first
+// range (later calls change nothing). For the fuzz harnesses, whose runs must repeat
+// themselves: how threads share a range depends on the cores and on their timing.
+void keepParallelWorkOnTheCallingThread();
+
 }  // namespace gishost::model

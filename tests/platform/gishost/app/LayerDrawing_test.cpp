@@ -1,6 +1,6 @@
 // The shapes read for drawing: areas with holes one path per feature, lines, points of
-// single and multiple shapes, what is left out (no shape, empty shapes), the extent, and
-// the reasons given for sources that cannot be read.
+// single and multiple shapes, what is left out (no shape, empty shapes, shapes that cannot
+// be drawn), the extent, and the reasons given for sources that cannot be read.
 #include "gishost/app/LayerDrawing.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +39,40 @@ TEST(LayerDrawing, ReadsAreasLinesAndPointsWithTheirExtent) {
     EXPECT_EQ(drawing.points, (std::vector<QPointF>{{1, 20}, {2, 21}, {-3, 7}, {5, 5}}));
     EXPECT_EQ(drawing.lines.elementCount(), 4);
     EXPECT_EQ(drawing.extent, (gishost::app::Bounds{-3, -5, 50, 31}));
+}
+
+// A shape that the painter's paths would draw as nothing, or without one of its vertices,
+// is left out, and its vertices stay out of the extent: the map view zooms to what it
+// draws, and a layer that draws nothing has no extent.
+TEST(LayerDrawing, LeavesOutShapesThatCannotBeDrawnAndKeepsThemOutOfTheExtent) {
+    testing_support::TemporaryFolder folder;
+    const std::vector<testing_support::FixtureFeature> undrawable = {
+        {"POLYGON ((1 0, 1 0, 1 0, 1 0))", {}},
+        {"LINESTRING (5 5, 5 5)", {}},
+        {"POLYGON ((0 0, 1e200 0, 0 1, 0 0))", {}},
+        {"LINESTRING (0 0, -1e128 3)", {}},
+        {"POINT (1e308 -1e308)", {}},
+        {"GEOMETRYCOLLECTION (POINT (2 1e130), POLYGON ((7 7, 7 7, 7 7)))", {}},
+    };
+    FixtureLayer layer;
+    layer.format = "gpkg";
+    layer.geometryType = wkbUnknown;
+    layer.features = undrawable;
+    const LayerDrawing nothing =
+        readLayerDrawing(testing_support::writeLayer(folder.pathOf("nothing.gpkg"), layer), "");
+    EXPECT_EQ(nothing.featureCount, undrawable.size());
+    EXPECT_TRUE(nothing.areas.empty());
+    EXPECT_TRUE(nothing.lines.isEmpty());
+    EXPECT_TRUE(nothing.points.empty());
+    EXPECT_EQ(nothing.extent, std::nullopt);
+
+    layer.features.push_back({"POLYGON ((-1e127 0, 3 0, 3 4, -1e127 0))", {}});
+    layer.features.push_back({"LINESTRING (0 -2, 0 -2, 1 -2)", {}});
+    const LayerDrawing drawn = readLayerDrawing(testing_support::writeLayer(folder.pathOf("drawn.gpkg"), layer), "");
+    ASSERT_EQ(drawn.areas.size(), 1u);
+    EXPECT_EQ(drawn.areas[0].elementCount(), 4) << "every vertex of the large ring is drawn";
+    EXPECT_EQ(drawn.lines.elementCount(), 2) << "the repeated vertex is drawn once";
+    EXPECT_EQ(drawn.extent, (gishost::app::Bounds{-1e127, -2, 3, 4}));
 }
 
 TEST(LayerDrawing, FindsTheLayerByNameAndSaysWhyASourceCannotBeRead) {

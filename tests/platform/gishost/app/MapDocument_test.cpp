@@ -1,9 +1,12 @@
 // The map document reader: a document with every kind of item, relative and absolute
-// sources, and one case per way a document is refused, each naming its line.
+// sources, names that GDAL reads in its own way, and one case per way a document is
+// refused, each naming its line.
 #include "gishost/app/MapDocument.h"
 
 #include <gtest/gtest.h>
 
+#include "LayerFixtures.h"
+#include "gishost/model/Gdal.h"
 #include "support/TestFiles.h"
 
 namespace {
@@ -12,6 +15,7 @@ using gishost::app::MapDocument;
 using gishost::app::MapDocumentError;
 using gishost::app::MapDocumentLayer;
 using gishost::app::parseMapDocument;
+using testing_support::FixtureLayer;
 
 MapDocumentLayer feature(std::string name, std::string source, std::string layerName = {}) {
     MapDocumentLayer layer;
@@ -100,6 +104,77 @@ TEST(MapDocument, RefusesWhatItDoesNotKnowNamingTheLine) {
                     << test.name;
             }
         }
+    }
+}
+
+// A name that GDAL reads in its own way is kept as written; a name that only looks like a
+// driver's form ("MapInfo File:s.tab", a file whose name holds a colon) is a relative file,
+// taken from the document's folder like any other.
+TEST(MapDocument, KeepsTheNamesGdalReadsInItsOwnWayAndTakesOtherNamesWithAColonFromTheFolder) {
+    const struct Case {
+        const char* source;
+        const char* read;
+    } cases[] = {
+        {"GPKG:/data/x.gpkg:roads", "GPKG:/data/x.gpkg:roads"},
+        {"gpkg:../x.gpkg", "gpkg:../x.gpkg"},
+        {"CSV:/data/points.txt", "CSV:/data/points.txt"},
+        {"/vsizip//data/x.zip/a.shp", "/vsizip//data/x.zip/a.shp"},
+        {"MapInfo File:s.gpkgd", "/maps/MapInfo File:s.gpkgd"},
+        {"ESRI Shapefile:../roads.shp", "/maps/ESRI Shapefile:../roads.shp"},
+        {"c:roads.shp", "/maps/c:roads.shp"},
+    };
+    for (const Case& test : cases) {
+        const MapDocument document =
+            parseMapDocument("gishost map document 1\nlayer\tLayer\t" + std::string(test.source) + "\n", "/maps");
+        ASSERT_EQ(document.layers.size(), 1u) << test.source;
+        EXPECT_EQ(document.layers[0].source, test.read) << test.source;
+    }
+}
+
+// Which driver forms are kept follows GDAL: for every vector driver the host keeps, a file
+// of its kind named as "NAME:FILE" is kept as written exactly when GDAL opens it so.
+TEST(MapDocument, KeepsADriversFormExactlyWhenGdalReadsIt) {
+    testing_support::TemporaryFolder folder;
+    const auto layerAs = [&](const std::string& format) {
+        FixtureLayer layer;
+        layer.format = format;
+        layer.geometryType = wkbPoint;
+        layer.features = {{"POINT (1 2)", {}}};
+        return testing_support::writeLayer(folder.pathOf("layer." + format), layer);
+    };
+    const std::string esriJson = folder.write(
+        "layer.json", R"({"geometryType":"esriGeometryPoint","fields":[{"name":"OBJECTID","type":"esriFieldTypeOID"}],)"
+                      R"("features":[{"attributes":{"OBJECTID":1},"geometry":{"x":1,"y":2}}]})");
+    const std::string topoJson = folder.write(
+        "layer.topojson", R"({"type":"Topology","objects":{"layer":{"type":"GeometryCollection",)"
+                          R"("geometries":[{"type":"Point","coordinates":[1,2]}]}},"arcs":[]})");
+    const struct Case {
+        const char* driver;
+        std::string file;
+        bool keptAsWritten;
+    } cases[] = {
+        {"GPKG", layerAs("gpkg"), true},
+        {"SQLite", folder.pathOf("layer.gpkg"), true},
+        {"GeoJSON", layerAs("geojson"), true},
+        {"GeoJSONSeq", folder.pathOf("layer.geojson"), true},
+        {"ESRIJSON", esriJson, true},
+        {"TopoJSON", topoJson, true},
+        {"CSV", folder.write("layer.csv", "ID,Area\n1,2.5\n"), true},
+        {"ESRI Shapefile", layerAs("shp"), false},
+        {"FlatGeobuf", layerAs("fgb"), false},
+        {"GML", layerAs("gml"), false},
+        {"KML", layerAs("kml"), false},
+        {"LIBKML", folder.pathOf("layer.kml"), false},
+        {"MapInfo File", layerAs("tab"), false},
+    };
+    for (const Case& test : cases) {
+        const std::string form = std::string(test.driver) + ":" + test.file;
+        std::string why;
+        EXPECT_EQ(static_cast<bool>(gishost::model::gdal::open(form, GDAL_OF_VECTOR, why)), test.keptAsWritten)
+            << form << ": " << why;
+        const MapDocument document = parseMapDocument("gishost map document 1\nlayer\tLayer\t" + form + "\n", "/maps");
+        ASSERT_EQ(document.layers.size(), 1u) << form;
+        EXPECT_EQ(document.layers[0].source, test.keptAsWritten ? form : "/maps/" + form) << form;
     }
 }
 
