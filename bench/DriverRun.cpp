@@ -8,7 +8,6 @@
 #include "desktop/inputs/RunInputs.h"
 #include "engine/OutOfMemory.h"
 #include "engine/tamblorProgram.h"
-#include "sysutils/FormatSettings.h"
 #include "sysutils/MessageBoxes.h"
 #include "sysutils/Strings.h"
 
@@ -101,13 +100,12 @@ void printPairs(std::FILE* out, const engine::tamblorProgram& run) {
 
 // The inputs checked as the window's worker checks them, with the edits enabled as the
 // windows enable them. The window reads its numbers with the regional separator; the
-// driver's are read with a point whatever the locale, so the check runs under a point.
-// Only the check: the engine's log goes on writing numbers with the regional separator.
+// driver's are read with a point whatever the locale. Only the check: the engine's log
+// goes on writing numbers with the regional separator.
 desktop::inputs::RunInputCheck checkAsTheWindow(const desktop::inputs::RunInputs& given) {
     desktop::inputs::RunInputs in = given;
     desktop::inputs::enableEditsByTheWindowRules(in);
-    const sysutils::ScopedDecimalSeparator point('.');
-    return desktop::inputs::checkRunInputs(in);
+    return desktop::inputs::checkRunInputs(in, '.');
 }
 
 // The printed boxes, installed for the time of one execution, however it ends.

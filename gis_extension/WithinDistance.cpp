@@ -77,26 +77,36 @@ com::ComPtr<IFields> FieldSet(const std::vector<com::ComPtr<IField>>& fields) {
     return set;
 }
 
-// A dBASE output: its table, buffered insert cursor, one reused row buffer and its
-// fields' positions.
+// A dBASE output: its table, buffered insert cursor, one reused row buffer, its fields'
+// positions and which of them hold a feature's ID.
 struct TableOutput {
     std::string path;
     com::ComPtr<ITable> table;
     com::ComPtr<ICursor> cursor;
     com::ComPtr<IRowBuffer> row;
     std::vector<std::int32_t> positions;
+    std::vector<std::size_t> idFields;
 
-    void prepare(const std::string& uniquePath, com::ComPtr<IFields> fields, const std::vector<std::string>& names) {
+    void prepare(const std::string& uniquePath, com::ComPtr<IFields> fields, const std::vector<std::string>& names,
+                 std::vector<std::size_t> idFieldsAmongThem) {
         path = uniquePath;
         table = CreatedBASETable(path, fields);
         cursor = table->Insert(true);
         row = table->CreateRowBuffer();
         for (const std::string& name : names) positions.push_back(table->FindField(name));
+        idFields = std::move(idFieldsAmongThem);
     }
 
     void insert(const std::vector<com::Variant>& values) {
         for (std::size_t i = 0; i < values.size(); ++i) row->put_Value(positions[i], values[i]);
         cursor->InsertRow(row);
+    }
+
+    // Sets an ID value into the row buffer's ID fields, which refuse a value that their
+    // column cannot hold; every row inserted later sets all its fields anew.
+    void tryId(const com::Variant& id) {
+        if (!table) return;
+        for (const std::size_t field : idFields) row->put_Value(positions[field], id);
     }
 
     // Deletes the table, which holds no row yet: nothing is left of it in the folder.
@@ -191,7 +201,7 @@ void CalcWithinDistance(const com::ComPtr<IFeatureLayer>& layer, const std::stri
             numberTable.prepare(MakeUniqueFilename(directoryPath + BaseName(Output::NumberTable)),
                                 FieldSet({NewField(firstName, fieldType::Integer, 8), ClonedField(idField, std::nullopt),
                                           NewField("Numbr_Feat", fieldType::Integer, 10)}),
-                                {firstName, idField->Name(), "Numbr_Feat"});
+                                {firstName, idField->Name(), "Numbr_Feat"}, {1});
         }
         handler.line(__LINE__);
         TableOutput distanceTable;
@@ -200,7 +210,7 @@ void CalcWithinDistance(const com::ComPtr<IFeatureLayer>& layer, const std::stri
                                   FieldSet({NewField("Unique_ID", fieldType::Integer, 10),
                                             ClonedField(idField, "From_ID"), ClonedField(idField, "To_ID"),
                                             NewField("Distance", fieldType::Double, 16, 6)}),
-                                  {"Unique_ID", "From_ID", "To_ID", "Distance"});
+                                  {"Unique_ID", "From_ID", "To_ID", "Distance"}, {1, 2});
         }
         handler.line(__LINE__);
         std::optional<TextOutputFile> distanceFile;
@@ -209,10 +219,12 @@ void CalcWithinDistance(const com::ComPtr<IFeatureLayer>& layer, const std::stri
         TextOutputFile nodeFile(nodeFileNumber, MakeUniqueFilename(directoryPath + BaseName(Output::NodeFile)));
 
         // The host checks the memory that measuring takes when it first reads the features,
-        // before any output receives a line: a run refused for memory then leaves no file
-        // of its outputs, neither under their names nor beside them. A run that fails
-        // later keeps its files.
+        // and the first pass sets every feature's ID into the ID fields of the tables, which
+        // refuse a value that they cannot hold: both before any output receives a line. A
+        // run refused for either then leaves no file of its outputs, neither under their
+        // names nor beside them. A run that fails later keeps its files.
         bool anyLineWritten = false;
+        bool idRefused = false;
         try {
             handler.line(__LINE__);
             const std::int32_t featureCount = featureClass->FeatureCount(nullptr);
@@ -222,13 +234,23 @@ void CalcWithinDistance(const com::ComPtr<IFeatureLayer>& layer, const std::stri
             statusBar->ShowProgressBar(progressPrefix + "1", 1, featureCount, 1, true);
             statusBar->ProgressBar()->put_Position(1);
 
-            // First pass: one entry per feature, keyed by its OID.
+            // First pass: one entry per feature, keyed by its OID; each ID tried in the tables.
             handler.line(__LINE__);
             com::Collection<PartnerEntry> partners;
             {
                 const com::ComPtr<IFeatureCursor> cursor = featureClass->Search(nullptr, true);
-                while (const com::ComPtr<IFeature> feature = cursor->NextFeature())
+                while (const com::ComPtr<IFeature> feature = cursor->NextFeature()) {
                     partners.Add(PartnerEntry(), std::to_string(feature->OID()));
+                    if (!calcNumberDBase && !calcDistanceDBase) continue;
+                    const com::Variant id = feature->Value(idIndex);
+                    try {
+                        numberTable.tryId(id);
+                        distanceTable.tryId(id);
+                    } catch (...) {
+                        idRefused = true;
+                        throw;
+                    }
+                }
             }
 
             // Second pass: each feature's candidates, its rows and lines, and its pairs.
@@ -296,7 +318,7 @@ void CalcWithinDistance(const com::ComPtr<IFeatureLayer>& layer, const std::stri
             }
             statusBar->HideProgressBar();
         } catch (...) {
-            if (!anyLineWritten && refusedForMemory(std::current_exception())) {
+            if (!anyLineWritten && (idRefused || refusedForMemory(std::current_exception()))) {
                 numberTable.discard();
                 distanceTable.discard();
                 if (distanceFile) distanceFile->Discard();

@@ -5,7 +5,8 @@
 // the analysis report in the extension object. Every search, distance and table goes
 // through the host; the analysis orders the calls, counts, keeps track of the pairs
 // written and formats the outputs. An error ends the analysis with an error report;
-// nothing written so far is undone.
+// nothing written so far is undone, and a run refused before its first line (for memory,
+// or for an ID that a table cannot hold) leaves no output.
 #include <string>
 
 #include "com/ComPtr.h"

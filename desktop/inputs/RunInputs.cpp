@@ -6,6 +6,7 @@
 #include "engine/tamblorProgram.h"
 #include "sysutils/Exception.h"
 #include "sysutils/FloatConversion.h"
+#include "sysutils/FormatSettings.h"
 
 namespace desktop::inputs {
 namespace {
@@ -14,9 +15,9 @@ namespace {
 // double read rounds it to; false when it is none, and when no float holds it (half the gap
 // above the largest float and beyond, which would round to an infinity): an edit never
 // hands the engine an infinity.
-bool toNumber(const std::string& text, float& value) {
+bool toNumber(const std::string& text, char separator, float& value) {
     try {
-        const double number = sysutils::StrToFloat(text);
+        const double number = sysutils::StrToFloat(text, separator);
         const double overflow = std::numeric_limits<float>::max() + std::ldexp(1.0, 103);
         if (std::fabs(number) >= overflow) return false;
         value = static_cast<float>(number);
@@ -27,14 +28,19 @@ bool toNumber(const std::string& text, float& value) {
 }
 
 // An enabled edit that must hold a number: reports `message` when it does not.
-void checkNumber(const EditState& edit, const char* message, float& value, std::vector<std::string>& errors) {
+void checkNumber(const EditState& edit, char separator, const char* message, float& value,
+                 std::vector<std::string>& errors) {
     value = 0;
-    if (edit.enabled && !toNumber(edit.text, value)) errors.emplace_back(message);
+    if (edit.enabled && !toNumber(edit.text, separator, value)) errors.emplace_back(message);
 }
 
 }  // namespace
 
 RunInputCheck checkRunInputs(const RunInputs& in) {
+    return checkRunInputs(in, sysutils::formatSettings().DecimalSeparator);
+}
+
+RunInputCheck checkRunInputs(const RunInputs& in, char separator) {
     RunInputCheck check;
     EngineArguments& out = check.arguments;
     std::vector<std::string>& errors = check.errors;
@@ -45,7 +51,7 @@ RunInputCheck checkRunInputs(const RunInputs& in) {
         errors.emplace_back("At least one connectivity index should be selected for analysis");
 
     out.AL = 0;
-    if (in.landscapeArea.enabled && !in.landscapeArea.text.empty() && !toNumber(in.landscapeArea.text, out.AL))
+    if (in.landscapeArea.enabled && !in.landscapeArea.text.empty() && !toNumber(in.landscapeArea.text, separator, out.AL))
         errors.emplace_back("Error in the value of the maximum landscape attribute (AL)");
 
     out.fullMatrix = in.fullMatrix;
@@ -58,13 +64,15 @@ RunInputCheck checkRunInputs(const RunInputs& in) {
     out.isDistances = in.connectionType == 0;
     out.isProbabilities = in.connectionType == 1;
     out.isLinks = in.connectionType == 2;
-    checkNumber(in.threshold,
+    checkNumber(in.threshold, separator,
                 out.isDistances ? "Error in the distance threshold value (binary indices)"
                                 : "Error in the probability threshold value (binary indices)",
                 out.threshold, errors);
-    checkNumber(in.probability, "Error in the probability value (probabilistic indices)", out.probability, errors);
-    checkNumber(in.distance, "Error in the distance value (probabilistic indices)", out.distance, errors);
-    checkNumber(in.minProbability, "Error in the minimum probability value (PC index)", out.minProbability, errors);
+    checkNumber(in.probability, separator, "Error in the probability value (probabilistic indices)", out.probability,
+                errors);
+    checkNumber(in.distance, separator, "Error in the distance value (probabilistic indices)", out.distance, errors);
+    checkNumber(in.minProbability, separator, "Error in the minimum probability value (PC index)",
+                out.minProbability, errors);
     out.allPaths = in.allPaths;
     return check;
 }

@@ -45,10 +45,12 @@ struct RunInputCheck {
 };
 
 // Only enabled edits are checked; an empty enabled edit is not a number, except the
-// landscape attribute, whose empty edit means 0. An edit's number is read under the
-// regional settings as a double and then taken as a float; one that no float holds (beyond
-// the float range) is an error of its edit, like a text that is no number ("NaN", "inf").
+// landscape attribute, whose empty edit means 0. An edit's number is read with the
+// regional decimal separator (the window's), or with `decimalSeparator` when it is given,
+// as a double and then taken as a float; one that no float holds (beyond the float range)
+// is an error of its edit, like a text that is no number ("NaN", "inf").
 RunInputCheck checkRunInputs(const RunInputs& inputs);
+RunInputCheck checkRunInputs(const RunInputs& inputs, char decimalSeparator);
 
 std::unique_ptr<engine::tamblorProgram> createExecution(const EngineArguments& arguments);
 

@@ -154,7 +154,9 @@ std::string FloatToStrF(double value, TFloatFormat format, int precision, int di
 
 std::string IntToStr(std::int64_t value) { return std::to_string(value); }
 
-double StrToFloat(const std::string& text) {
+double StrToFloat(const std::string& text) { return StrToFloat(text, formatSettings().DecimalSeparator); }
+
+double StrToFloat(const std::string& text, char decimalSeparator) {
     const auto fail = [&text]() -> EConvertError {
         return EConvertError("'" + text + "' is not a valid floating point value");
     };
@@ -163,7 +165,7 @@ double StrToFloat(const std::string& text) {
     while (begin < end && text[begin] == ' ') ++begin;
     while (end > begin && text[end - 1] == ' ') --end;
     std::string number;
-    const char separator = formatSettings().DecimalSeparator;
+    const char separator = decimalSeparator;
     std::size_t position = begin;
     if (position < end && (text[position] == '+' || text[position] == '-')) {
         if (text[position] == '-') number.push_back('-');

@@ -34,5 +34,7 @@ std::string IntToStr(std::int64_t value);
 // decimal separator and an optional exponent. Anything else raises EConvertError
 // with the text "'<s>' is not a valid floating point value".
 double StrToFloat(const std::string& text);
+// The same with `decimalSeparator` in place of the regional one.
+double StrToFloat(const std::string& text, char decimalSeparator);
 
 }  // namespace sysutils

@@ -10,11 +10,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <mutex>
-#include <sstream>
 
 #include "sysutils/SafeFile.h"
 #include "sysutils/NonRegularFiles.h"
@@ -97,45 +95,43 @@ bool sameStamp(const CachedHive& cached, const struct stat& status) {
            cached.modified.tv_sec == status.st_mtim.tv_sec && cached.modified.tv_nsec == status.st_mtim.tv_nsec;
 }
 
-std::optional<std::string> readWholeFile(const std::string& file, int& error) {
-    errno = 0;
-    std::ifstream stream(file, std::ios::binary);
-    std::ostringstream contents;
-    if (stream) contents << stream.rdbuf();
-    if (!stream || stream.bad()) {
-        error = errno != 0 ? errno : EIO;
-        return std::nullopt;
-    }
-    return contents.str();
-}
-
-// Reads the file anew unless it is unchanged since the last read. Caller holds the mutex.
+// Reads the file anew unless it is unchanged since the last read. What the name leads to
+// is opened once, checked and read: a hive swapped for a pipe meanwhile is never waited on.
+// Caller holds the mutex.
 CachedHive& current(const std::string& file) {
     CachedHive& cached = cache()[file];
-    struct stat status {};
-    if (::stat(file.c_str(), &status) != 0) {
+    const sysutils::FileForReading opened = sysutils::openForReading(file.c_str());
+    if (opened.descriptor < 0 && opened.error == ENOENT) {
         cached = CachedHive{};  // no hive yet: the first change makes it
         return cached;
     }
-    if (!S_ISREG(status.st_mode)) {
-        // Anything but a file is left alone, and never opened: a pipe would not answer.
+    if (opened.descriptor < 0) {
+        // Anything but a file is left alone: a pipe would not answer, and what cannot be
+        // read is never written over.
         cached = CachedHive{};
-        const std::optional<std::string> special = sysutils::nonRegularFileReason(file);
-        cached.damage = DamagedHive{file, {0, special ? *special : "it is a folder"}};
+        const std::string why = opened.refusedAs    ? "it is " + *opened.refusedAs
+                                : opened.error == EISDIR ? std::string("it is a folder")
+                                                         : std::string("it cannot be read: ") + std::strerror(opened.error);
+        cached.damage = DamagedHive{file, {0, why}};
         return cached;
     }
-    if (sameStamp(cached, status)) return cached;
+    struct stat status {};
+    if (::fstat(opened.descriptor, &status) == 0 && sameStamp(cached, status)) {
+        ::close(opened.descriptor);
+        return cached;
+    }
     cached = CachedHive{};
     cached.present = true;
     cached.size = status.st_size;
     cached.inode = status.st_ino;
     cached.modified = status.st_mtim;
-    int error = 0;
-    const std::optional<std::string> text = readWholeFile(file, error);
-    if (!text) {
+    std::string text;
+    const int error = sysutils::readUpTo(opened.descriptor, static_cast<std::size_t>(-1), text);
+    ::close(opened.descriptor);
+    if (error != 0) {
         cached.damage = DamagedHive{file, {0, std::string("it cannot be read: ") + std::strerror(error)}};
-    } else if (!text->empty()) {
-        RegistryHive::Reading reading = RegistryHive::read(*text);
+    } else if (!text.empty()) {
+        RegistryHive::Reading reading = RegistryHive::read(text);
         cached.hive = std::move(reading.hive);
         if (reading.damage) cached.damage = DamagedHive{file, *reading.damage};
     }

@@ -141,6 +141,12 @@ TEST(InputValues, NumbersUseTheRegionalDecimalSeparator) {
     const RunInputCheck check = checkRunInputs(in);
     EXPECT_EQ(check.errors, std::vector<std::string>{"Error in the distance value (probabilistic indices)"});
     EXPECT_EQ(check.arguments.probability, 0.5f);
+
+    // The headless driver's numbers are read with a point, and the regional settings stay.
+    const RunInputCheck withPoint = checkRunInputs(in, '.');
+    EXPECT_EQ(withPoint.errors, std::vector<std::string>{"Error in the probability value (probabilistic indices)"});
+    EXPECT_EQ(withPoint.arguments.distance, 0.5f);
+    EXPECT_EQ(sysutils::formatSettings().DecimalSeparator, ',');
 }
 
 struct ThresholdCase {

@@ -86,6 +86,17 @@ std::size_t openDescriptors() {
         std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator()));
 }
 
+std::vector<bool> descriptorsOn(const std::string& path) {
+    std::vector<bool> closedOnExec;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        if (std::filesystem::read_symlink(entry.path(), error) != path) continue;
+        const int descriptor = std::stoi(entry.path().filename().string());
+        closedOnExec.push_back((::fcntl(descriptor, F_GETFD) & FD_CLOEXEC) != 0);
+    }
+    return closedOnExec;
+}
+
 std::set<std::string> everythingIn(const std::filesystem::path& folder) {
     std::set<std::string> names;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 namespace testing_support {
 
@@ -58,6 +59,10 @@ std::unique_ptr<NamedPipe> replaceByFolderOrPipe(const std::string& path, bool p
 
 // The open file descriptors of the process: a save closes what it opened on every path.
 std::size_t openDescriptors();
+
+// The descriptors the process holds open on the file at `path`, each with whether it is
+// closed on exec (so that no program the process starts inherits it).
+std::vector<bool> descriptorsOn(const std::string& path);
 
 // Every file and folder below `folder`, relative to it.
 std::set<std::string> everythingIn(const std::filesystem::path& folder);

@@ -1,7 +1,9 @@
 #include "gishost/app/MapDocument.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdint>
-#include <fstream>
 #include <iterator>
 
 #include "gishost/model/Gdal.h"
@@ -173,16 +175,20 @@ MapDocument parseMapDocument(std::string_view text, const std::filesystem::path&
 
 MapDocument readMapDocument(const std::filesystem::path& path) {
     std::error_code error;
-    if (const std::optional<std::string> special = sysutils::nonRegularFileReason(path.string()))
-        throw MapDocumentError(0, *special);
-    if (!std::filesystem::is_regular_file(path, error)) throw MapDocumentError(0, "there is no file " + path.string());
-    std::ifstream file(path, std::ios::binary);
-    if (!file) throw MapDocumentError(0, "the file " + path.string() + " cannot be opened");
+    // The name is opened once and what it led to is checked and read: a document swapped
+    // for a pipe or a kernel file meanwhile is refused, never waited on.
+    const sysutils::FileForReading file = sysutils::openForReading(path.c_str());
+    if (file.refusedAs) throw MapDocumentError(0, "it is " + *file.refusedAs);
+    if (file.descriptor < 0) {
+        if (file.error == ENOENT || file.error == EISDIR || file.error == ENOTDIR || file.error == ELOOP ||
+            file.error == ENAMETOOLONG)
+            throw MapDocumentError(0, "there is no file " + path.string());
+        throw MapDocumentError(0, "the file " + path.string() + " cannot be opened");
+    }
     std::string text;
-    text.resize(mapDocumentMaxBytes + 1);
-    file.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (file.bad()) throw MapDocumentError(0, "the file " + path.string() + " cannot be read");
-    text.resize(static_cast<std::size_t>(file.gcount()));
+    const int readError = sysutils::readUpTo(file.descriptor, mapDocumentMaxBytes + 1, text);
+    ::close(file.descriptor);
+    if (readError != 0) throw MapDocumentError(0, "the file " + path.string() + " cannot be read");
     const std::filesystem::path folder = std::filesystem::absolute(path, error).parent_path();
     return parseMapDocument(text, folder);
 }

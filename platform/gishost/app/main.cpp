@@ -8,6 +8,7 @@
 
 #include "gishost/app/CommandLine.h"
 #include "gishost/app/HostClasses.h"
+#include "gishost/app/HostConfinement.h"
 #include "gishost/app/HostDialogs.h"
 #include "gishost/app/HostMessageBoxes.h"
 #include "gishost/app/Installation.h"
@@ -72,6 +73,11 @@ int main(int argc, char** argv) {
     gishost::app::QtHostDialogs dialogs;
     gishost::app::installHostDialogs(&dialogs);
     gishost::app::registerHostProgramClasses();
+    if (!gishost::app::confineLayersOrRefuseToStart()) {
+        gishost::app::installHostDialogs(nullptr);
+        sysutils::installMessageBoxes(nullptr);
+        return 1;
+    }
     int status = 0;
     {
         gishost::app::MainWindow window;

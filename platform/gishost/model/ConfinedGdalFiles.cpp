@@ -2,13 +2,17 @@
 
 #include <cpl_conv.h>
 #include <cpl_string.h>
+#include <cpl_vsi_error.h>
 #include <cpl_vsi_virtual.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <set>
 
+#include "gishost/model/CheckedGdalFile.h"
 #include "gishost/model/FileRefusals.h"
 #include "gishost/model/Gdal.h"
 
@@ -77,17 +81,23 @@ class ReadOnlyRegularFiles final : public ForwardingFileSystem {
 public:
     using ForwardingFileSystem::ForwardingFileSystem;
 
-    VSIVirtualHandle* Open(const char* path, const char* access, bool setError, CSLConstList options) override {
+    // Opens the file the name leads to and checks it (a pipe, a device, a socket or a
+    // kernel file is refused), then hands GDAL that file, not the name to open again. A
+    // folder is handed on as GDAL's own file system would, as a file whose reads fail.
+    VSIVirtualHandle* Open(const char* path, const char* access, bool setError, CSLConstList) override {
         if (writes(access)) {
             refuseWrite("write", path);
             errno = EACCES;
             return nullptr;
         }
-        if (refusedAsNoRegularFile(path)) {
-            errno = EACCES;
-            return nullptr;
+        const int descriptor = openCheckedForReading(path, sysutils::OpenForReadingOptions{.folder = true});
+        VSIVirtualHandle* file = descriptor >= 0 ? CheckedGdalFile::adopt(descriptor) : nullptr;
+        if (file == nullptr && setError) {
+            const int error = errno;
+            VSIError(VSIE_FileError, "%s: %s", path, std::strerror(error));
+            errno = error;
         }
-        return ForwardingFileSystem::Open(path, access, setError, options);
+        return file;
     }
     int Unlink(const char* path) override { return refused("delete", path); }
     int* UnlinkBatch(CSLConstList paths) override {
@@ -151,20 +161,58 @@ std::string refusedFileSystemKind(const std::string& prefix) {
     return "on the network";
 }
 
+// Every name a file system of GDAL's answers to: each prefix GDAL lists, and the same with
+// "?" in place of its last "/", under which GDAL also sends paths to some of them
+// ("/vsicurl?url=...") without listing that name.
+std::vector<std::string> answeredNames() {
+    std::vector<std::string> names;
+    char** prefixes = VSIGetFileSystemsPrefixes();
+    for (char** prefix = prefixes; prefix != nullptr && *prefix != nullptr; ++prefix) {
+        const std::string name = *prefix;
+        names.push_back(name);
+        if (!name.empty() && name.back() == '/') names.push_back(name.substr(0, name.size() - 1) + "?");
+    }
+    CSLDestroy(prefixes);
+    return names;
+}
+
+// The file systems left as GDAL has them, as they were when GDAL was confined.
+std::set<VSIFilesystemHandler*>& keptFileSystems() {
+    static auto* kept = new std::set<VSIFilesystemHandler*>;
+    return *kept;
+}
+
+bool confinedOrKept(VSIFilesystemHandler* handler) {
+    return dynamic_cast<ForwardingFileSystem*>(handler) != nullptr ||
+           dynamic_cast<RefusedFileSystem*>(handler) != nullptr || keptFileSystems().count(handler) != 0;
+}
+
 }  // namespace
 
 void confineGdalFiles(const std::vector<std::string>& kept) {
     // Read under its own name, not that of a file system, an empty path gets GDAL's file
     // system for plain paths.
     VSIFileManager::InstallHandler("", new ReadOnlyRegularFiles(VSIFileManager::GetHandler("")));
-    char** prefixes = VSIGetFileSystemsPrefixes();
-    for (char** prefix = prefixes; prefix != nullptr && *prefix != nullptr; ++prefix) {
-        const std::string name = *prefix;
-        if (std::find(kept.begin(), kept.end(), name) != kept.end()) continue;
-        VSIFileManager::InstallHandler(
-            name, new RefusedFileSystem(VSIFileManager::GetHandler(name.c_str()), refusedFileSystemKind(name)));
+    for (const std::string& name : kept) keptFileSystems().insert(VSIFileManager::GetHandler(name.c_str()));
+    // One refusing file system for each of GDAL's, under every name that one answers to:
+    // GDAL deletes each installed file system once when it ends, and each deletes its own.
+    std::map<VSIFilesystemHandler*, RefusedFileSystem*> refusing;
+    for (const std::string& name : answeredNames()) {
+        VSIFilesystemHandler* handler = VSIFileManager::GetHandler(name.c_str());
+        if (confinedOrKept(handler)) continue;
+        RefusedFileSystem*& wrapper = refusing[handler];
+        if (wrapper == nullptr) wrapper = new RefusedFileSystem(handler, refusedFileSystemKind(name));
+        VSIFileManager::InstallHandler(name, wrapper);
     }
-    CSLDestroy(prefixes);
+}
+
+std::vector<std::string> unconfinedFileSystems() {
+    std::vector<std::string> unconfined;
+    std::vector<std::string> names = answeredNames();
+    names.emplace_back("");
+    for (const std::string& name : names)
+        if (!confinedOrKept(VSIFileManager::GetHandler(name.c_str()))) unconfined.push_back(name);
+    return unconfined;
 }
 
 }  // namespace gishost::model::gdal

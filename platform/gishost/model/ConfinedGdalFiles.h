@@ -12,8 +12,13 @@ namespace gishost::model::gdal {
 // opening for writing or appending, making or removing a folder, deleting, renaming,
 // syncing into it. The archive and slice file systems (/vsizip/, /vsigzip/, /vsitar/,
 // /vsisubfile/ ...) open their container through it, so they are covered wherever they
-// are nested. Every file system whose prefix is not in `kept` (standard input and output,
-// the network ones) refuses every path. Called once.
+// are nested. Every other file system that is not in `kept` (standard input and output,
+// the network ones), under every name it answers to, refuses every path. Called once.
 void confineGdalFiles(const std::vector<std::string>& kept);
+
+// The names (a file system's prefix, or "" for plain paths) under which GDAL would now
+// reach a file system that is neither confined nor kept: one installed after
+// confinement, or under a name confinement did not find. Empty when GDAL is confined.
+std::vector<std::string> unconfinedFileSystems();
 
 }  // namespace gishost::model::gdal

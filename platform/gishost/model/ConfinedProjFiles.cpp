@@ -3,9 +3,11 @@
 #include <dlfcn.h>
 #include <proj.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <mutex>
+#include <stdexcept>
 
 #include "gishost/model/ConfinedSqliteFiles.h"
 #include "gishost/model/FileRefusals.h"
@@ -13,13 +15,19 @@
 namespace gishost::model::gdal {
 namespace {
 
+// The file the name leads to, opened and checked (a pipe, a device, a socket or a kernel
+// file is refused), read through that descriptor: closed on exec, so that no program the
+// host starts inherits it.
 PROJ_FILE_HANDLE* openForReading(PJ_CONTEXT*, const char* path, PROJ_OPEN_ACCESS access, void*) {
     if (access != PROJ_OPEN_ACCESS_READ_ONLY) {
         refuseWrite("write", path);
         return nullptr;
     }
-    if (refusedAsNoRegularFile(path)) return nullptr;
-    return reinterpret_cast<PROJ_FILE_HANDLE*>(std::fopen(path, "rb"));
+    const int descriptor = openCheckedForReading(path);
+    if (descriptor < 0) return nullptr;
+    std::FILE* stream = ::fdopen(descriptor, "rb");
+    if (stream == nullptr) ::close(descriptor);
+    return reinterpret_cast<PROJ_FILE_HANDLE*>(stream);
 }
 
 std::FILE* streamOf(PROJ_FILE_HANDLE* handle) { return reinterpret_cast<std::FILE*>(handle); }
@@ -75,32 +83,63 @@ std::size_t noRange(PJ_CONTEXT*, PROJ_NETWORK_HANDLE*, unsigned long long, std::
     return 0;
 }
 
-void confineContext(PJ_CONTEXT* context) {
-    proj_context_set_fileapi(context, &readOnlyFiles, nullptr);
-    proj_context_set_network_callbacks(context, refuseNetwork, closeNetwork, noHeader, noRange, nullptr);
-    proj_context_set_enable_network(context, 0);
+// True when every setting that confines `context` (nullptr: the default one) took.
+bool confineContext(PJ_CONTEXT* context) {
+    return proj_context_set_fileapi(context, &readOnlyFiles, nullptr) != 0 &&
+           proj_context_set_network_callbacks(context, refuseNetwork, closeNetwork, noHeader, noRange, nullptr) != 0 &&
+           proj_context_set_enable_network(context, 0) == 0;
+}
+
+// `context` once confined, or nothing: a context that cannot be confined is not handed out.
+PJ_CONTEXT* confinedOrNone(PJ_CONTEXT* context) {
+    if (context == nullptr || confineContext(context)) return context;
+    proj_context_destroy(context);
+    return nullptr;
+}
+
+// The library's own definition of `name`, which the host's definition below stands in for.
+template <typename Function>
+Function libraryFunction(const char* name) {
+    return reinterpret_cast<Function>(::dlsym(RTLD_NEXT, name));
+}
+
+bool projFilesConfined() {
+    try {
+        confineProjFiles();
+        return true;
+    } catch (const std::runtime_error&) {
+        return false;
+    }
 }
 
 }  // namespace
 
 void confineProjFiles() {
     static std::once_flag once;
+    static bool confined = false;
     std::call_once(once, [] {
         confineSqliteFiles();
-        confineContext(nullptr);
+        confined = confineContext(nullptr);
     });
+    if (!confined) throw std::runtime_error("the projection library does not take the host's file interface");
 }
 
 }  // namespace gishost::model::gdal
 
-// The library's context maker, in place of its own (this definition comes first in the
-// process's symbol lookup): the library's maker builds the context, which is then confined.
+// The library's context makers, in place of its own (these definitions come first in the
+// process's symbol lookup): the library's maker builds the context, which is then
+// confined; a context made while the library cannot be confined is not made at all.
 extern "C" PJ_CONTEXT* proj_context_create(void) {
-    using Maker = PJ_CONTEXT* (*)();
-    static const Maker libraryMaker = reinterpret_cast<Maker>(::dlsym(RTLD_NEXT, "proj_context_create"));
-    if (libraryMaker == nullptr) return nullptr;
-    gishost::model::gdal::confineProjFiles();
-    PJ_CONTEXT* context = libraryMaker();
-    if (context != nullptr) gishost::model::gdal::confineContext(context);
-    return context;
+    using namespace gishost::model::gdal;
+    static const auto libraryMaker = libraryFunction<PJ_CONTEXT* (*)()>("proj_context_create");
+    if (libraryMaker == nullptr || !projFilesConfined()) return nullptr;
+    return confinedOrNone(libraryMaker());
+}
+
+// The library copies no file interface and no network callbacks into a clone.
+extern "C" PJ_CONTEXT* proj_context_clone(PJ_CONTEXT* context) {
+    using namespace gishost::model::gdal;
+    static const auto libraryCloner = libraryFunction<PJ_CONTEXT* (*)(PJ_CONTEXT*)>("proj_context_clone");
+    if (libraryCloner == nullptr || !projFilesConfined()) return nullptr;
+    return confinedOrNone(libraryCloner(context));
 }

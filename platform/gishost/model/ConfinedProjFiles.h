@@ -8,8 +8,8 @@
 //
 // Every context of the library's is confined as it is made: GDAL makes one per thread
 // that uses coordinate systems, and the GeoTIFF library one of its own, so the host
-// stands in for the library's context maker, which builds the context and then confines
-// it (the library copies no file interface into a new context from its default one).
+// stands in for the library's context maker and cloner, which build the context and then
+// confine it (the library copies no file interface into a new or cloned context).
 // A confined context
 // - opens files through a file interface of the host's that reads regular files only,
 //   refusing a pipe, a device or a socket with its path and every write, folder made,
@@ -22,7 +22,9 @@
 namespace gishost::model::gdal {
 
 // Confines SQLite's file layers and the library's default context (the one used where no
-// context is given), once per process. Every context made later is confined as it is made.
+// context is given), once per process. Every context made or cloned later is confined as
+// it is made. Throws std::runtime_error when the library does not take a setting that
+// confines it; no context is then made at all.
 void confineProjFiles();
 
 }  // namespace gishost::model::gdal

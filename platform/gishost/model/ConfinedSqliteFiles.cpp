@@ -1,237 +1,113 @@
 #include "gishost/model/ConfinedSqliteFiles.h"
 
-#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
-#include <deque>
+#include <memory>
 #include <mutex>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
+#include "gishost/model/ConfinedSqliteFile.h"
 #include "gishost/model/FileRefusals.h"
+#include "gishost/model/Gdal.h"
+#include "gishost/model/SqliteSystemCalls.h"
 
 namespace gishost::model::gdal {
 namespace {
 
 constexpr int writing = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
 
-// A file opened through a confined layer: its own methods (a sqlite3_file), then, from
-// headerSize on, the file of the layer it confines, which does the reading.
-constexpr int headerSize = static_cast<int>((sizeof(sqlite3_file) + 7) / 8 * 8);
+// A layer registered in place of one of SQLite's, under its name.
+struct ReplacedLayer {
+    std::string name;
+    sqlite3_vfs layer{};
+};
 
-sqlite3_file* innerOf(sqlite3_file* file) {
-    return reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(file) + headerSize);
+// The confined layers. SQLite keeps their addresses until the process ends, so they are
+// never destroyed, not even at exit.
+struct ConfinedLayers {
+    sqlite3_vfs* native = nullptr;  // SQLite's unix layer, confined; null when it could not be
+    sqlite3_vfs confined{};
+    std::vector<std::unique_ptr<ReplacedLayer>> refusing;
+    std::string temporaryFolder;  // empty: none
+};
+
+ConfinedLayers& confinedLayers() {
+    static ConfinedLayers* const layers = new ConfinedLayers;
+    return *layers;
 }
 
-// One of SQLite's file layers and the confined one registered in its place; a deque,
-// since SQLite keeps the addresses of the confined ones.
-struct ConfinedLayer {
-    sqlite3_vfs confined;
-    sqlite3_vfs* native;
-};
-std::deque<ConfinedLayer> confinedLayers;
+// The folder SQLite itself would put its temporary files in, as things are at start.
+std::string chooseTemporaryFolder() {
+    const char* const candidates[] = {std::getenv("SQLITE_TMPDIR"), std::getenv("TMPDIR"), "/var/tmp", "/usr/tmp",
+                                      "/tmp"};
+    for (const char* folder : candidates) {
+        struct stat status {};
+        if (folder != nullptr && folder[0] == '/' && ::stat(folder, &status) == 0 && S_ISDIR(status.st_mode) &&
+            ::access(folder, W_OK | X_OK) == 0)
+            return folder;
+    }
+    return {};
+}
 
-sqlite3_vfs* nativeOf(sqlite3_vfs* confined) {
-    for (ConfinedLayer& layer : confinedLayers)
-        if (&layer.confined == confined) return layer.native;
+// A name for a temporary file that is not there yet, ending in two zero bytes as SQLite's
+// own names do; null when there is none.
+char* temporaryName(const std::string& folder) {
+    for (int attempt = 0; attempt < 10 && !folder.empty(); ++attempt) {
+        sqlite3_uint64 random = 0;
+        sqlite3_randomness(sizeof random, &random);
+        char* name = sqlite3_mprintf("%s/etilqs_%llx%c", folder.c_str(), random, 0);
+        if (name == nullptr) return nullptr;
+        struct stat status {};
+        if (::lstat(name, &status) != 0 && errno == ENOENT) return name;
+        sqlite3_free(name);
+    }
     return nullptr;
 }
 
-// The methods of a file opened for reading: every read goes to the file it confines,
-// every write is refused, and the shared memory of a logged database is never mapped,
-// which makes SQLite build the log's index in its own memory.
-int confinedClose(sqlite3_file* file) {
-    sqlite3_file* inner = innerOf(file);
-    return inner->pMethods->xClose(inner);
-}
-int confinedRead(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset) {
-    sqlite3_file* inner = innerOf(file);
-    return inner->pMethods->xRead(inner, buffer, amount, offset);
-}
-int refusedWrite(sqlite3_file*, const void*, int, sqlite3_int64) { return SQLITE_READONLY; }
-int refusedTruncate(sqlite3_file*, sqlite3_int64) { return SQLITE_READONLY; }
-int confinedSync(sqlite3_file*, int) { return SQLITE_OK; }
-int confinedFileSize(sqlite3_file* file, sqlite3_int64* size) {
-    sqlite3_file* inner = innerOf(file);
-    return inner->pMethods->xFileSize(inner, size);
-}
-int confinedLock(sqlite3_file* file, int level) {
-    sqlite3_file* inner = innerOf(file);
-    return inner->pMethods->xLock(inner, level);
-}
-int confinedUnlock(sqlite3_file* file, int level) {
-    sqlite3_file* inner = innerOf(file);
-    return inner->pMethods->xUnlock(inner, level);
-}
-int confinedCheckReservedLock(sqlite3_file* file, int* reserved) {
-    sqlite3_file* inner = innerOf(file);
-    return inner->pMethods->xCheckReservedLock(inner, reserved);
-}
-int confinedFileControl(sqlite3_file* file, int operation, void* argument) {
-    sqlite3_file* inner = innerOf(file);
-    return inner->pMethods->xFileControl(inner, operation, argument);
-}
-int confinedSectorSize(sqlite3_file* file) {
-    sqlite3_file* inner = innerOf(file);
-    return inner->pMethods->xSectorSize(inner);
-}
-int confinedDeviceCharacteristics(sqlite3_file* file) {
-    sqlite3_file* inner = innerOf(file);
-    return inner->pMethods->xDeviceCharacteristics(inner);
-}
-// "Cannot initialise": the shared memory is there but may not be written, and no other
-// connection keeps it up to date, so SQLite reads the log into memory of its own.
-int unmappedShm(sqlite3_file*, int, int, int, void volatile** memory) {
-    *memory = nullptr;
-    return SQLITE_READONLY_CANTINIT;
-}
-int unlockedShm(sqlite3_file*, int, int, int) { return SQLITE_OK; }
-// Nothing is shared with another connection, so there is nothing to order.
-void shmBarrier(sqlite3_file*) {}
-int unmapShm(sqlite3_file*, int) { return SQLITE_OK; }
-int confinedFetch(sqlite3_file* file, sqlite3_int64 offset, int amount, void** pages) {
-    sqlite3_file* inner = innerOf(file);
-    if (inner->pMethods->iVersion < 3) {
-        *pages = nullptr;
-        return SQLITE_OK;
-    }
-    return inner->pMethods->xFetch(inner, offset, amount, pages);
-}
-int confinedUnfetch(sqlite3_file* file, sqlite3_int64 offset, void* pages) {
-    sqlite3_file* inner = innerOf(file);
-    if (inner->pMethods->iVersion < 3) return SQLITE_OK;
-    return inner->pMethods->xUnfetch(inner, offset, pages);
+int openTemporary(sqlite3_vfs* native, sqlite3_file* file, int flags, int* outFlags) {
+    const std::string& folder = confinedLayers().temporaryFolder;
+    if (folder.empty()) return SQLITE_IOERR_GETTEMPPATH;
+    char* name = temporaryName(folder);
+    if (name == nullptr) return SQLITE_IOERR_GETTEMPPATH;
+    return openTemporaryFile(native, name, file, flags, outFlags);
 }
 
-const sqlite3_io_methods readOnlyMethods = {
-    3,
-    confinedClose,
-    confinedRead,
-    refusedWrite,
-    refusedTruncate,
-    confinedSync,
-    confinedFileSize,
-    confinedLock,
-    confinedUnlock,
-    confinedCheckReservedLock,
-    confinedFileControl,
-    confinedSectorSize,
-    confinedDeviceCharacteristics,
-    unmappedShm,
-    unlockedShm,
-    shmBarrier,
-    unmapShm,
-    confinedFetch,
-    confinedUnfetch,
-};
-
-// The log of a logged database, read as a plain file with a descriptor of its own (the
-// native layer, run by root, would give a log it opens the database's owner, even one it
-// only reads), or, when there is none beside the database (all it held is in the
-// database), an empty file; either cannot be written, and nothing is made beside the
-// database to read it.
-struct LogFile {
-    sqlite3_file base;
-    int descriptor;  // -1: no log
-};
-
-LogFile* logOf(sqlite3_file* file) { return reinterpret_cast<LogFile*>(file); }
-
-int logClose(sqlite3_file* file) {
-    if (logOf(file)->descriptor >= 0) ::close(logOf(file)->descriptor);
-    logOf(file)->descriptor = -1;
-    return SQLITE_OK;
-}
-int logRead(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset) {
-    auto* bytes = static_cast<char*>(buffer);
-    std::size_t done = 0;
-    const auto wanted = static_cast<std::size_t>(amount);
-    while (logOf(file)->descriptor >= 0 && done < wanted) {
-        const ssize_t read = ::pread(logOf(file)->descriptor, bytes + done, wanted - done,
-                                     static_cast<off_t>(offset) + static_cast<off_t>(done));
-        if (read < 0 && errno == EINTR) continue;
-        if (read < 0) return SQLITE_IOERR_READ;
-        if (read == 0) break;
-        done += static_cast<std::size_t>(read);
-    }
-    if (done == wanted) return SQLITE_OK;
-    std::memset(bytes + done, 0, wanted - done);
-    return SQLITE_IOERR_SHORT_READ;
-}
-int logFileSize(sqlite3_file* file, sqlite3_int64* size) {
-    struct stat status {};
-    *size = 0;
-    if (logOf(file)->descriptor < 0) return SQLITE_OK;
-    if (::fstat(logOf(file)->descriptor, &status) != 0) return SQLITE_IOERR_FSTAT;
-    *size = status.st_size;
-    return SQLITE_OK;
-}
-int logLock(sqlite3_file*, int) { return SQLITE_OK; }
-int logCheckReservedLock(sqlite3_file*, int* reserved) {
-    *reserved = 0;
-    return SQLITE_OK;
-}
-int logFileControl(sqlite3_file*, int, void*) { return SQLITE_NOTFOUND; }
-int logSectorSize(sqlite3_file*) { return 4096; }
-int logDeviceCharacteristics(sqlite3_file*) { return 0; }
-
-const sqlite3_io_methods logMethods = {
-    1,
-    logClose,
-    logRead,
-    refusedWrite,
-    refusedTruncate,
-    confinedSync,
-    logFileSize,
-    logLock,
-    logLock,
-    logCheckReservedLock,
-    logFileControl,
-    logSectorSize,
-    logDeviceCharacteristics,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-};
-
-// Opens the log at `path` for reading, or an empty one when there is none.
-int openLog(const char* path, sqlite3_file* file, int flags, int* outFlags) {
-    // Not waiting, should a pipe have taken the name since it was looked at.
-    const int descriptor = ::open(path, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (descriptor < 0 && errno != ENOENT) return SQLITE_CANTOPEN;
-    logOf(file)->descriptor = descriptor;
-    file->pMethods = &logMethods;
-    if (outFlags != nullptr) *outFlags = (flags & ~writing) | SQLITE_OPEN_READONLY;
-    return SQLITE_OK;
-}
-
-int confinedOpen(sqlite3_vfs* confined, const char* path, sqlite3_file* file, int flags, int* outFlags) {
-    sqlite3_vfs* native = nativeOf(confined);
+int confinedOpen(sqlite3_vfs*, const char* path, sqlite3_file* file, int flags, int* outFlags) {
     file->pMethods = nullptr;
-    if (native == nullptr) return SQLITE_CANTOPEN;
-    // A temporary file of a query: SQLite names it, writes it and deletes it itself.
-    if (path == nullptr) return native->xOpen(native, path, file, flags, outFlags);
-    if (refusedAsNoRegularFile(path)) return SQLITE_CANTOPEN;
-    if ((flags & SQLITE_OPEN_WAL) != 0) return openLog(path, file, flags, outFlags);
+    sqlite3_vfs* native = confinedLayers().native;
+    if (native == nullptr) {
+        recordRefusalReason("the host cannot confine SQLite's file layers");
+        return SQLITE_CANTOPEN;
+    }
+    if (path == nullptr) return openTemporary(native, file, flags, outFlags);
+    if ((flags & SQLITE_OPEN_WAL) != 0) return openLog(native, path, file, flags, outFlags);
     if ((flags & writing) != 0) {
         refuseWrite("write", path);
         return SQLITE_CANTOPEN;
     }
-    sqlite3_file* inner = innerOf(file);
-    inner->pMethods = nullptr;
-    const int result = native->xOpen(native, path, inner, flags, outFlags);
-    if (result != SQLITE_OK) {
-        if (inner->pMethods != nullptr) inner->pMethods->xClose(inner);
-        return result;
+    if ((flags & SQLITE_OPEN_MAIN_DB) == 0) return openPlainFile(native, path, file, flags, outFlags);
+    // Without locks SQLite would read a database while another program changes it, and an
+    // "immutable" one without its log.
+    if (sqlite3_uri_boolean(path, "immutable", 0) != 0 || sqlite3_uri_boolean(path, "nolock", 0) != 0) {
+        recordRefusalReason(std::string("it would read ") + path +
+                            " without locking it against another program that writes it");
+        return SQLITE_CANTOPEN;
     }
-    file->pMethods = &readOnlyMethods;
-    return SQLITE_OK;
+    return openDatabase(native, path, file, flags, outFlags);
+}
+
+int refusingOpen(sqlite3_vfs* layer, const char* path, sqlite3_file* file, int, int*) {
+    file->pMethods = nullptr;
+    recordRefusalReason(std::string("it would open ") + (path != nullptr ? path : "a temporary file") +
+                        " with SQLite's file layer " + layer->zName + ", which the host does not use");
+    return SQLITE_CANTOPEN;
 }
 
 int refusedDelete(sqlite3_vfs*, const char* path, int) {
@@ -244,20 +120,24 @@ void dlError(sqlite3_vfs*, int size, char* message) {
 }
 void (*noSymbol(sqlite3_vfs*, void*, const char*))(void) { return nullptr; }
 void dlClose(sqlite3_vfs*, void*) {}
+// The confined system calls stay, whoever asks through the confined layer.
+int refusedSetSystemCall(sqlite3_vfs*, const char*, sqlite3_syscall_ptr) { return SQLITE_ERROR; }
 
-// The confined layer in place of `native`. Its other calls are the native ones: they do
-// not depend on the layer they are called through, and another layer that wraps the
-// default one (the projection library's) calls them through its own.
-sqlite3_vfs confinedLayerOf(sqlite3_vfs* native) {
-    sqlite3_vfs layer = *native;
-    layer.szOsFile = headerSize + native->szOsFile;
+// The confined layer over `native`. Its other calls are the native ones: they reach no
+// file's contents and do not depend on the layer they are called through, and another
+// layer that wraps the default one (the projection library's) calls them through its own.
+sqlite3_vfs confinedLayerOf(const sqlite3_vfs& native,
+                            int (*opener)(sqlite3_vfs*, const char*, sqlite3_file*, int, int*)) {
+    sqlite3_vfs layer = native;
+    layer.szOsFile = confinedFileSize(native);
     layer.pNext = nullptr;
-    layer.xOpen = confinedOpen;
+    layer.xOpen = opener;
     layer.xDelete = refusedDelete;
     layer.xDlOpen = refusedDlOpen;
     layer.xDlError = dlError;
     layer.xDlSym = noSymbol;
     layer.xDlClose = dlClose;
+    if (layer.iVersion >= 3) layer.xSetSystemCall = refusedSetSystemCall;
     return layer;
 }
 
@@ -267,18 +147,33 @@ void confineSqliteFiles() {
     static std::once_flag once;
     std::call_once(once, [] {
         sqlite3_initialize();
-        sqlite3_vfs* const defaultLayer = sqlite3_vfs_find(nullptr);
-        std::vector<sqlite3_vfs*> natives;
-        for (sqlite3_vfs* layer = defaultLayer; layer != nullptr; layer = layer->pNext)
-            if (std::strcmp(layer->zName, "memdb") != 0) natives.push_back(layer);
-        // Every confined layer is made before the first is registered: from then on the list
-        // is only read, by whichever thread opens a file.
-        for (sqlite3_vfs* native : natives) confinedLayers.push_back(ConfinedLayer{confinedLayerOf(native), native});
-        for (ConfinedLayer& layer : confinedLayers) {
-            sqlite3_vfs_unregister(layer.native);
-            sqlite3_vfs_register(&layer.confined, /*makeDflt=*/layer.native == defaultLayer ? 1 : 0);
+        ConfinedLayers& layers = confinedLayers();
+        sqlite3_vfs* const unix = sqlite3_vfs_find("unix");
+        std::vector<sqlite3_vfs*> registered;
+        for (sqlite3_vfs* layer = sqlite3_vfs_find(nullptr); layer != nullptr; layer = layer->pNext)
+            if (std::strcmp(layer->zName, "memdb") != 0) registered.push_back(layer);
+        if (unix == nullptr && registered.empty()) return;
+        if (unix != nullptr && confineSqliteSystemCalls(unix)) layers.native = unix;
+        layers.temporaryFolder = chooseTemporaryFolder();
+        // Every layer is made before the first is registered: from then on they are only
+        // read, by whichever thread opens a file.
+        const sqlite3_vfs& model = unix != nullptr ? *unix : *registered.front();
+        layers.confined = confinedLayerOf(model, confinedOpen);
+        layers.confined.zName = "unix";
+        for (sqlite3_vfs* layer : registered) {
+            if (layer == unix) continue;
+            auto replaced = std::make_unique<ReplacedLayer>();
+            replaced->name = layer->zName;
+            replaced->layer = confinedLayerOf(model, refusingOpen);
+            replaced->layer.zName = replaced->name.c_str();
+            layers.refusing.push_back(std::move(replaced));
         }
+        for (sqlite3_vfs* layer : registered) sqlite3_vfs_unregister(layer);
+        sqlite3_vfs_register(&layers.confined, /*makeDflt=*/1);
+        for (const auto& replaced : layers.refusing) sqlite3_vfs_register(&replaced->layer, /*makeDflt=*/0);
     });
+    if (confinedLayers().native == nullptr)
+        throw std::runtime_error("SQLite's unix file layer does not take the host's system calls");
 }
 
 }  // namespace gishost::model::gdal

@@ -3,6 +3,7 @@
 #include <ogr_api.h>
 
 #include <limits>
+#include <optional>
 
 #include "gishost/model/Gdal.h"
 #include "gishost/model/GeometryObjects.h"
@@ -36,18 +37,47 @@ com::Date dateValue(OGRFeatureH feature, int field) {
     return com::Date{days + (hour * 3600.0 + minute * 60.0 + static_cast<double>(second)) / 86400.0};
 }
 
+// A number field's host type, and the sizes it takes when its source gives it none (a
+// GeoPackage, a GeoJSON file): a column that holds every value of its type. Whole
+// numbers take no decimals and the digits of their type's widest value with its sign:
+// 6 for 16 bits, 11 for 32, 20 for 64 (held as a Double, the host's widest number).
+// Reals take eight decimals and, before the point, the sign and the digits of every
+// whole number that they hold exactly: up to 2^24 (16777216) in 32 bits, 2^53
+// (9007199254740992) in 64.
+struct NumberKind {
+    std::int32_t type;
+    std::int32_t precision;
+    std::int32_t scale;
+};
+
+std::optional<NumberKind> numberKind(OGRFieldType type, OGRFieldSubType subtype) {
+    switch (type) {
+        case OFTInteger:
+            if (subtype == OFSTInt16 || subtype == OFSTBoolean) return NumberKind{fieldType::SmallInteger, 6, 0};
+            return NumberKind{fieldType::Integer, 11, 0};
+        case OFTInteger64: return NumberKind{fieldType::Double, 20, 0};
+        case OFTReal:
+            if (subtype == OFSTFloat32) return NumberKind{fieldType::Single, 18, 8};
+            return NumberKind{fieldType::Double, 26, 8};
+        default: return std::nullopt;
+    }
+}
+
 FieldDefinition attributeDefinition(OGRFieldDefnH field) {
     FieldDefinition definition;
     definition.name = OGR_Fld_GetNameRef(field);
-    const OGRFieldSubType subtype = OGR_Fld_GetSubType(field);
     definition.precision = OGR_Fld_GetWidth(field);
     definition.scale = OGR_Fld_GetPrecision(field);
+    if (const std::optional<NumberKind> number = numberKind(OGR_Fld_GetType(field), OGR_Fld_GetSubType(field))) {
+        definition.type = number->type;
+        // A source that gives sizes (a Shapefile, a dBASE file) keeps its own.
+        if (definition.precision == 0 && definition.scale == 0) {
+            definition.precision = number->precision;
+            definition.scale = number->scale;
+        }
+        return definition;
+    }
     switch (OGR_Fld_GetType(field)) {
-        case OFTInteger:
-            definition.type = subtype == OFSTInt16 || subtype == OFSTBoolean ? fieldType::SmallInteger : fieldType::Integer;
-            break;
-        case OFTInteger64: definition.type = fieldType::Double; break;
-        case OFTReal: definition.type = subtype == OFSTFloat32 ? fieldType::Single : fieldType::Double; break;
         case OFTString:
             definition.type = fieldType::String;
             definition.length = definition.precision;

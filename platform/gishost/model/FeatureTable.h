@@ -1,8 +1,8 @@
 #pragma once
 // The features of one OGR layer as a feature class serves them: the schema (fields with
-// the host's type codes, shape type, spatial reference) read when the class is opened,
-// and the features themselves read in one pass on first use and kept, so that any
-// number of cursors can walk them at once. A data source that cannot be read, or fails
+// the host's type codes and sizes, shape type, spatial reference) read when the class is
+// opened, and the features themselves read in one pass on first use and kept, so that
+// any number of cursors can walk them at once. A data source that cannot be read, or fails
 // while it is read, raises the host's error naming the layer.
 #include <cstdint>
 #include <memory>

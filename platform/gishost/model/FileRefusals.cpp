@@ -1,5 +1,6 @@
 #include "gishost/model/FileRefusals.h"
 
+#include <cerrno>
 #include <optional>
 #include <string>
 
@@ -7,6 +8,17 @@
 #include "sysutils/NonRegularFiles.h"
 
 namespace gishost::model::gdal {
+
+int openCheckedForReading(const char* path, sysutils::OpenForReadingOptions options) {
+    const sysutils::FileForReading opened = sysutils::openForReading(path, options);
+    if (opened.refusedAs) {
+        recordRefusal(path, *opened.refusedAs);
+        errno = EACCES;
+        return -1;
+    }
+    if (opened.descriptor < 0) errno = opened.error;
+    return opened.descriptor;
+}
 
 bool refusedAsNoRegularFile(const char* path) {
     if (path == nullptr) return false;

@@ -66,11 +66,27 @@ std::optional<std::string> refusal(const std::string& path) {
     return std::nullopt;
 }
 
+// Why `layer`, whose reading failed, cannot be read after all: the reason of its first
+// feature's refusal, or `failure` when it gives no feature; nothing when it gives one,
+// since GDAL then went on from what failed (as its SQLite dialect does without the spatial
+// extension the host does not load).
+std::optional<std::string> unreadableAfter(OGRLayerH layer, const std::string& failure) {
+    ErrorScope reading;
+    OGR_L_ResetReading(layer);
+    OGRFeatureH first = OGR_L_GetNextFeature(layer);
+    const bool read = first != nullptr;
+    OGR_F_Destroy(first);
+    OGR_L_ResetReading(layer);
+    if (reading.refused()) return reading.message();
+    if (!read) return failure;
+    return std::nullopt;
+}
+
 // Reads every layer's fields and spatial reference, which makes GDAL open what it opens
 // only on demand (the sources of a virtual layer, the files a map projection names).
 // Why the data set must be refused: a path GDAL was refused on the way, whichever layer
-// reached it, or the failure of the layer named `layerName` (the first when it is empty);
-// nothing when neither happened.
+// reached it, or the failure of the layer named `layerName` (the first when it is empty)
+// that left it unreadable; nothing when neither happened.
 std::optional<std::string> readLayers(GDALDatasetH dataset, const std::string& layerName) {
     for (int k = 0; k < GDALDatasetGetLayerCount(dataset); ++k) {
         OGRLayerH layer = GDALDatasetGetLayer(dataset, k);
@@ -78,8 +94,10 @@ std::optional<std::string> readLayers(GDALDatasetH dataset, const std::string& l
         ErrorScope reading;
         OGR_L_GetLayerDefn(layer);
         OGR_L_GetSpatialRef(layer);
+        if (reading.refused()) return reading.message();
         const bool named = layerName.empty() ? k == 0 : layerName == OGR_L_GetName(layer);
-        if (reading.refused() || (named && reading.failed())) return reading.message();
+        if (named && reading.failed())
+            if (std::optional<std::string> unreadable = unreadableAfter(layer, reading.message())) return unreadable;
     }
     return std::nullopt;
 }
@@ -93,7 +111,12 @@ Dataset open(const std::string& path, unsigned int flags, std::string& error, co
         error = std::move(*refused);
         return {};
     }
-    registerDrivers();
+    try {
+        registerDrivers();
+    } catch (const ConfinementFailure& failure) {
+        error = failure.what();
+        return {};
+    }
     ErrorScope scope;
     Dataset dataset(GDALOpenEx(path.c_str(), flags | GDAL_OF_READONLY, nullptr, nullptr, nullptr));
     if (dataset && scope.refused()) dataset.reset();
@@ -126,6 +149,10 @@ void recordRefusal(const std::string& path, const std::string& what) {
 
 void recordWriteRefusal(const std::string& act, const std::string& path) {
     if (innermost != nullptr) innermost->refuseWrite("it would " + act + " " + path);
+}
+
+void recordRefusalReason(const std::string& reason) {
+    if (innermost != nullptr) innermost->refuse(reason);
 }
 
 ErrorScope::ErrorScope() : previous_(innermost) {

@@ -11,7 +11,8 @@
 
 namespace gishost::model::gdal {
 
-// Registers GDAL's drivers and confines GDAL (once per process).
+// Registers GDAL's drivers and confines GDAL (once per process); throws
+// ConfinementFailure (GdalConfinement.h) when GDAL cannot be confined.
 void registerDrivers();
 
 struct DatasetCloser {
@@ -28,7 +29,8 @@ using Dataset = std::unique_ptr<void, DatasetCloser>;
 // GDAL would open only then (the source of a virtual layer, a file its map projection
 // names) is refused here too ("it reads /data/src.gpkg, which is a pipe"); and when the
 // layer named `layerName` (the first when it is empty) cannot be read so far (a virtual
-// layer whose source layer is missing), the data set is refused with GDAL's reason.
+// layer whose source layer is missing), the data set is refused with GDAL's reason. When
+// GDAL cannot be confined, nothing is opened, and `error` says why.
 Dataset open(const std::string& path, unsigned int flags, std::string& error, const std::string& layerName = {});
 
 // True when `source` is not a plain path but a name that GDAL reads in its own way: a
@@ -80,5 +82,9 @@ void recordRefusal(const std::string& path, const std::string& what);
 // schema beside a GML file) is simply not written. When GDAL then fails, the refusal is
 // the reason given.
 void recordWriteRefusal(const std::string& act, const std::string& path);
+
+// Tells the innermost ErrorScope of this thread, if any, that GDAL was refused what it
+// asked for, `reason` being the whole of why ("another program is writing /data/a.gpkg").
+void recordRefusalReason(const std::string& reason);
 
 }  // namespace gishost::model::gdal

@@ -4,13 +4,16 @@
 #include <cpl_http.h>
 #include <cpl_string.h>
 #include <gdal.h>
+#include <gdal_priv.h>
 
 #include <algorithm>
 #include <mutex>
+#include <stdexcept>
 
 #include "gishost/model/ConfinedGdalFiles.h"
 #include "gishost/model/ConfinedProjFiles.h"
 #include "gishost/model/ConfinedSqliteFiles.h"
+#include "gishost/model/Gdal.h"
 
 namespace gishost::model::gdal {
 namespace {
@@ -48,6 +51,9 @@ void keepOutLibrariesThatOpenFilesThemselves() {
     // The spatial extension of the SQLite-based drivers: its virtual tables (a shapefile,
     // a text or a dBASE file seen as a table) read the file they name with their own calls.
     CPLSetConfigOption("SPATIALITE_LOAD", "NO");
+    // Nor does GDAL's SQLite dialect try to make a database of the extension's, which fails
+    // without it (GDAL then goes on without).
+    CPLSetConfigOption("OGR_SQLITE_DIALECT_USE_SPATIALITE", "NO");
     // The GML driver reads with expat, which parses what GDAL hands it, not with the other
     // XML parser GDAL has, which can fetch what a document refers to by itself.
     CPLSetConfigOption("GML_PARSER", "EXPAT");
@@ -56,6 +62,30 @@ void keepOutLibrariesThatOpenFilesThemselves() {
     // The check of a virtual layer against GDAL's schema for it, which only warns: the XML
     // library that makes it reads the schema, and what the schema refers to, by itself.
     CPLSetConfigOption("GDAL_XML_VALIDATION", "NO");
+}
+
+// A raster named "MEM:::DATAPOINTER=..." is read from whatever address of the host's
+// memory the name gives: the in-memory driver stays for the rasters GDAL makes itself,
+// but opens no such name.
+GDALDataset* refuseMemoryByName(GDALOpenInfo* info) {
+    if (info != nullptr && STARTS_WITH_CI(info->pszFilename, "MEM:")) recordRefusal(info->pszFilename, "the host's memory");
+    return nullptr;
+}
+
+void openNoMemoryByName() {
+    if (GDALDriver* memory = GetGDALDriverManager()->GetDriverByName("MEM")) {
+        memory->pfnOpen = refuseMemoryByName;
+        memory->pfnIdentify = nullptr;
+    }
+}
+
+// Why GDAL is not confined: the names under which it reaches a file system that is
+// neither confined nor kept; empty when there is none.
+std::string unconfinedFileSystemsText() {
+    std::string names;
+    for (const std::string& name : unconfinedFileSystems())
+        names += (names.empty() ? "" : ", ") + (name.empty() ? std::string("plain paths") : name);
+    return names.empty() ? names : "GDAL reaches files through a file system the host does not know, under " + names;
 }
 
 // GDAL waits a second between two geocoding requests of its SQLite dialect, to spare the
@@ -83,16 +113,24 @@ const std::vector<std::string>& permittedFileSystems() {
 
 void confine() {
     static std::once_flag once;
+    static std::string failure;
     std::call_once(once, [] {
-        confineProjFiles();
-        confineSqliteFiles();
-        GDALAllRegister();
-        keepOnlyPermittedDrivers();
-        confineGdalFiles(permittedFileSystems());
-        keepOutLibrariesThatOpenFilesThemselves();
-        CPLHTTPSetFetchCallback(refuseNetworkRequest, nullptr);
-        waitForNoService();
+        try {
+            confineProjFiles();
+            confineSqliteFiles();
+            GDALAllRegister();
+            keepOnlyPermittedDrivers();
+            openNoMemoryByName();
+            confineGdalFiles(permittedFileSystems());
+            keepOutLibrariesThatOpenFilesThemselves();
+            CPLHTTPSetFetchCallback(refuseNetworkRequest, nullptr);
+            waitForNoService();
+        } catch (const std::exception& error) {
+            failure = error.what();
+        }
     });
+    const std::string why = failure.empty() ? unconfinedFileSystemsText() : failure;
+    if (!why.empty()) throw ConfinementFailure("the host cannot confine what a layer reaches: " + why);
 }
 
 }  // namespace gishost::model::gdal

@@ -27,11 +27,14 @@
 //   schema (it reads the schema by itself), and Python for a virtual raster's pixel
 //   functions.
 // - GDAL's own network requests (such as a schema download) fail at once.
+// - The in-memory raster driver opens no "MEM:::DATAPOINTER=..." name, which would read
+//   whatever address of the host's memory it gives.
 //
 // A refusal is reported to the innermost gdal::ErrorScope of the thread (Gdal.h): a
 // path that is no regular file as its failure ("it reads /data/src.gpkg, which is a
 // pipe"), a write as the reason for whatever fails after it ("it would write
 // /data/copy.gpkg").
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -43,7 +46,18 @@ const std::vector<std::string>& permittedDrivers();
 // The virtual file systems that stay as GDAL has them, under the wrapped plain files.
 const std::vector<std::string>& permittedFileSystems();
 
-// Registers GDAL's drivers and confines GDAL as above. Idempotent and thread-safe.
+// Why GDAL cannot be confined: a library refused a setting that confines it, or a file
+// system answers that is neither confined nor kept. Nothing is then opened: a host that
+// cannot confine what layers reach refuses to run rather than run half confined.
+class ConfinementFailure : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Registers GDAL's drivers and confines GDAL as above, once, and then checks, each time,
+// that every file system GDAL reaches is still confined or kept (a file system installed
+// later is not). Thread-safe; throws ConfinementFailure when confinement failed or no
+// longer holds.
 void confine();
 
 }  // namespace gishost::model::gdal

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -69,6 +71,36 @@ TEST(ConfinedProjFiles, RefusesADatabaseThatIsAPipe) {
     model::gdal::ErrorScope scope;
     EXPECT_FALSE(proj_context_set_database_path(context, pipe.path().c_str(), nullptr, nullptr));
     EXPECT_EQ(scope.message(), "it reads " + pipe.path() + ", which is a pipe");
+    proj_context_destroy(context);
+}
+
+TEST(ConfinedProjFiles, AClonedContextIsConfinedAndFilesAreClosedOnExec) {
+    TemporaryFolder folder;
+    model::gdal::registerDrivers();
+    const testing_support::NamedPipe pipe(folder.pathOf("zone.init"), "", /*everyReader=*/true);
+    testing_support::writeProjectionFile(folder.pathOf("shift.gsb"));
+    PJ_CONTEXT* context = proj_context_create();
+    ASSERT_NE(context, nullptr);
+    ::setenv("PROJ_NETWORK", "ON", 1);
+    PJ_CONTEXT* clone = proj_context_clone(context);
+    ::unsetenv("PROJ_NETWORK");
+    ASSERT_NE(clone, nullptr);
+    EXPECT_FALSE(proj_context_is_network_enabled(clone));
+    {
+        model::gdal::ErrorScope scope;
+        EXPECT_EQ(proj_create(clone, ("+init=" + pipe.path() + ":1").c_str()), nullptr);
+        EXPECT_EQ(scope.message(), "it reads " + pipe.path() + ", which is a pipe");
+    }
+    // A grid is read as coordinates need it, through a descriptor no program the host starts inherits.
+    PJ* shift = proj_create(clone, ("+proj=hgridshift +grids=" + folder.pathOf("shift.gsb")).c_str());
+    ASSERT_NE(shift, nullptr);
+    PJ_COORD coordinate = proj_coord(13.4 * M_PI / 180, 52.5 * M_PI / 180, 0, 0);
+    proj_trans(shift, PJ_FWD, coordinate);
+    const std::vector<bool> grid = testing_support::descriptorsOn(folder.pathOf("shift.gsb"));
+    EXPECT_FALSE(grid.empty());
+    EXPECT_EQ(std::count(grid.begin(), grid.end(), false), 0);
+    proj_destroy(shift);
+    proj_context_destroy(clone);
     proj_context_destroy(context);
 }
 

@@ -37,11 +37,15 @@ struct FieldCase {
     std::string text;
     std::int32_t hostType;
     com::Variant value;
+    std::int32_t precision = 0;
+    std::int32_t scale = 0;
 };
 
 class FieldTypes : public ::testing::TestWithParam<FieldCase> {};
 
-TEST_P(FieldTypes, MapToTheHostsCodesAndKeepTheStoredValue) {
+// A GeoPackage gives its number fields no width: the host sizes them so that a copy of
+// the field in a dBASE table holds every value of the field's type.
+TEST_P(FieldTypes, MapToTheHostsCodesAndSizesAndKeepTheStoredValue) {
     const FieldCase& c = GetParam();
     TemporaryFolder folder;
     FixtureLayer layer{"gpkg", "things", wkbPoint, 0, {c.field}, {{"POINT (1 2)", {c.text}}, {"POINT (3 4)", {std::nullopt}}}};
@@ -51,6 +55,8 @@ TEST_P(FieldTypes, MapToTheHostsCodesAndKeepTheStoredValue) {
     EXPECT_EQ(fields->Field(0)->Type(), fieldType::OID);
     EXPECT_EQ(fields->Field(1)->Type(), fieldType::Geometry);
     EXPECT_EQ(fields->Field(2)->Type(), c.hostType);
+    EXPECT_EQ(fields->Field(2)->Precision(), c.precision);
+    EXPECT_EQ(fields->Field(2)->Scale(), c.scale);
     EXPECT_EQ(featureClass->FindField(c.field.name), 2);
     const auto features = allFeatures(featureClass);
     ASSERT_EQ(features.size(), 2u);
@@ -61,26 +67,32 @@ TEST_P(FieldTypes, MapToTheHostsCodesAndKeepTheStoredValue) {
 INSTANTIATE_TEST_SUITE_P(
     OgrTypes, FieldTypes,
     ::testing::Values(
-        FieldCase{"Integer", {"n", OFTInteger}, "-17", fieldType::Integer, std::int32_t{-17}},
-        FieldCase{"Int16", {"n", OFTInteger, 0, 0, OFSTInt16}, "300", fieldType::SmallInteger, std::int16_t{300}},
-        FieldCase{"Boolean", {"n", OFTInteger, 0, 0, OFSTBoolean}, "1", fieldType::SmallInteger, std::int16_t{1}},
-        FieldCase{"Integer64", {"n", OFTInteger64}, "9000000000", fieldType::Double, 9000000000.0},
-        FieldCase{"Real", {"n", OFTReal}, "12.5", fieldType::Double, 12.5},
-        FieldCase{"Float32", {"n", OFTReal, 0, 0, OFSTFloat32}, "12.3", fieldType::Single, 12.3f},
+        FieldCase{"Integer", {"n", OFTInteger}, "-17", fieldType::Integer, std::int32_t{-17}, 11},
+        FieldCase{"Int16", {"n", OFTInteger, 0, 0, OFSTInt16}, "300", fieldType::SmallInteger, std::int16_t{300}, 6},
+        FieldCase{"Boolean", {"n", OFTInteger, 0, 0, OFSTBoolean}, "1", fieldType::SmallInteger, std::int16_t{1}, 6},
+        FieldCase{"Integer64", {"n", OFTInteger64}, "9000000000", fieldType::Double, 9000000000.0, 20},
+        FieldCase{"Real", {"n", OFTReal}, "12.5", fieldType::Double, 12.5, 26, 8},
+        FieldCase{"Float32", {"n", OFTReal, 0, 0, OFSTFloat32}, "12.3", fieldType::Single, 12.3f, 18, 8},
         FieldCase{"String", {"n", OFTString}, "abc", fieldType::String, std::string("abc")},
         FieldCase{"Date", {"n", OFTDate}, "2026/12/10", fieldType::Date, com::Date{46366.0}},
         FieldCase{"DateTime", {"n", OFTDateTime}, "1899/12/31 18:00:00", fieldType::Date, com::Date{1.75}}),
     [](const auto& param) { return std::string(param.param.name); });
 
+// A Shapefile gives every field its width: the host keeps the source's sizes.
 TEST(FeatureClass, TakesPrecisionAndScaleFromTheSource) {
     TemporaryFolder folder;
     FixtureLayer layer{"shp", "sizes", wkbPoint, 0,
-                       {{"whole", OFTInteger, 9}, {"real", OFTReal, 16, 6}, {"text", OFTString, 30}}, {}};
+                       {{"whole", OFTInteger, 9}, {"real", OFTReal, 16, 6}, {"text", OFTString, 30},
+                        {"short", OFTInteger, 3}, {"long", OFTInteger64, 15}}, {}};
     const auto fields = featureClassOf(writeLayer(folder.pathOf("sizes.shp"), layer))->Fields();
     EXPECT_EQ(fields->Field(2)->Precision(), 9);
     EXPECT_EQ(fields->Field(3)->Precision(), 16);
     EXPECT_EQ(fields->Field(3)->Scale(), 6);
     EXPECT_EQ(fields->Field(4)->Length(), 30);
+    EXPECT_EQ(fields->Field(5)->Precision(), 3);
+    EXPECT_EQ(fields->Field(6)->Type(), fieldType::Double);
+    EXPECT_EQ(fields->Field(6)->Precision(), 15);
+    EXPECT_EQ(fields->Field(6)->Scale(), 0);
 }
 
 struct ShapeCase {

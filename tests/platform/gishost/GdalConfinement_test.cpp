@@ -18,6 +18,7 @@
 #include "ModelRefusals.h"
 #include "ReachingLayers.h"
 #include "gishost/model/FeatureTable.h"
+#include "gishost/model/Gdal.h"
 #include "gishost/model/GdalConfinement.h"
 #include "gishost/model/HostModel.h"
 #include "support/TestFiles.h"
@@ -95,6 +96,12 @@ TEST(GdalConfinement, RefusesWhatIsNoFileOfThisMachineAndCompanionsThatCannotBeR
         {"the standard input", "/vsistdin/", "it reads /vsistdin/, which is the standard input"},
         {"a file on the network", "/vsicurl/http://127.0.0.1:9/x.geojson",
          "it reads /vsicurl/http://127.0.0.1:9/x.geojson, which is on the network"},
+        {"a file on the network named as an address", "/vsicurl?url=http://127.0.0.1:9/x.geojson",
+         "it reads /vsicurl?url=http://127.0.0.1:9/x.geojson, which is on the network"},
+        {"a pipe named as an address on the network", "/vsicurl?url=file://" + log.path(),
+         "it reads /vsicurl?url=file://" + log.path() + ", which is on the network"},
+        {"the standard input named with options", "/vsistdin?buffer_limit=10",
+         "it reads /vsistdin?buffer_limit=10, which is the standard input"},
         {"a shapefile whose table is a symbolic link in a loop", shapefile,
          "the file beside it, " + folder.pathOf("roads.dbf") + ", cannot be read: too many levels of symbolic links"},
         {"a symbolic link in a loop", folder.pathOf("loop.shp"),
@@ -104,6 +111,42 @@ TEST(GdalConfinement, RefusesWhatIsNoFileOfThisMachineAndCompanionsThatCannotBeR
         EXPECT_EQ(refusalOf(test.source), test.reason) << test.kind;
         EXPECT_FALSE(model::openFeatureLayer(test.source)->Valid()) << test.kind;
     }
+}
+
+TEST(GdalConfinement, FilesGdalReadsAreClosedOnExec) {
+    TemporaryFolder folder;
+    const std::string shapefile = testing_support::writeLayer(
+        folder.pathOf("roads.shp"), {"shp", "roads", wkbPoint, 0, {}, {{"POINT (0 0)", {}}}});
+    std::string error;
+    const model::gdal::Dataset dataset = model::gdal::open(shapefile, GDAL_OF_VECTOR, error);
+    ASSERT_TRUE(dataset) << error;
+    const std::vector<bool> kept = testing_support::descriptorsOn(shapefile);
+    EXPECT_FALSE(kept.empty());
+    EXPECT_EQ(std::count(kept.begin(), kept.end(), false), 0);
+}
+
+// A raster named "MEM:::DATAPOINTER=..." would be read from whatever address of the
+// host's memory it gives: as a layer, or as a virtual raster's source when a pixel is read.
+TEST(GdalConfinement, ReadsNoRasterOverTheHostsMemory) {
+    TemporaryFolder folder;
+    const std::string memory = "MEM:::DATAPOINTER=0x1000,PIXELS=1,LINES=1";
+    const std::string refusal = "it reads " + memory + ", which is the host's memory";
+    std::string error;
+    EXPECT_FALSE(model::gdal::open(memory, GDAL_OF_RASTER, error));
+    EXPECT_EQ(error, refusal);
+    EXPECT_FALSE(model::openRasterLayer(memory, "")->Valid());
+
+    const std::string virtualRaster = folder.write(
+        "memory.vrt", "<VRTDataset rasterXSize=\"1\" rasterYSize=\"1\"><VRTRasterBand dataType=\"Byte\" band=\"1\">"
+                      "<SimpleSource><SourceFilename>" + memory + "</SourceFilename><SourceBand>1</SourceBand>"
+                      "</SimpleSource></VRTRasterBand></VRTDataset>");
+    const model::gdal::Dataset raster = model::gdal::open(virtualRaster, GDAL_OF_RASTER, error);
+    ASSERT_TRUE(raster) << error;
+    model::gdal::ErrorScope reading;
+    unsigned char pixel = 0;
+    EXPECT_NE(GDALRasterIO(GDALGetRasterBand(raster.get(), 1), GF_Read, 0, 0, 1, 1, &pixel, 1, 1, GDT_Byte, 0, 0),
+              CE_None);
+    EXPECT_EQ(reading.message(), refusal);
 }
 
 TEST(GdalConfinement, ReadsNoTableOfADatabaseThatWouldReadAFileOnItsOwn) {

@@ -11,6 +11,7 @@
 
 #include "ModelRefusals.h"
 #include "WritingLayers.h"
+#include "gishost/model/GdalConfinement.h"
 #include "gishost/model/HostModel.h"
 #include "support/TestFiles.h"
 
@@ -41,6 +42,19 @@ TEST(ReadOnlyLayers, ReadingALayerMakesChangesAndDeletesNoFile) {
         EXPECT_EQ(testing_support::differences(files, testing_support::filesIn(path)), "") << layer.kind;
     }
     CPLSetConfigOption("OGR_GEOCODE_CACHE_FILE", nullptr);
+}
+
+// A failure GDAL went on from does not refuse a layer that reads: GDAL's SQLite dialect,
+// let to try the spatial extension that the host does not load, fails to make a database
+// of the extension's and goes on without it.
+TEST(ReadOnlyLayers, ALayerWhoseReadingGdalWentOnFromOpens) {
+    TemporaryFolder folder;
+    testing_support::layersThatWouldWrite(folder.path().string());
+    model::gdal::confine();
+    const std::string confined = CPLGetConfigOption("OGR_SQLITE_DIALECT_USE_SPATIALITE", "");
+    CPLSetConfigOption("OGR_SQLITE_DIALECT_USE_SPATIALITE", "YES");
+    EXPECT_EQ(refusalOf(folder.pathOf("reading.vrt")), "opened");
+    CPLSetConfigOption("OGR_SQLITE_DIALECT_USE_SPATIALITE", confined.c_str());
 }
 
 }  // namespace

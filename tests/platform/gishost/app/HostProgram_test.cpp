@@ -22,6 +22,7 @@
 #include <functional>
 
 #include "LayerFixtures.h"
+#include "NameSwaps.h"
 #include "ProjectionLayers.h"
 #include "ReachingLayers.h"
 #include "WritingLayers.h"
@@ -383,6 +384,80 @@ TEST_F(HostProgram, RefusesAPipeGivenAsALayerBeforeOpeningIt) {
     for (const Case& test : cases) {
         const std::string shown = test.shown();
         EXPECT_NE(shown.find(test.says), std::string::npos) << test.entry << ": " << shown;
+    }
+}
+
+// A program that swaps the files of a map for pipes while the host starts, at the moment
+// a host that went by their names would be fooled, neither holds the host nor is read:
+// each file is read as the host checked it, or its layer is invalid naming the pipe.
+TEST_F(HostProgram, StartsWithADocumentWhoseFilesBecomePipesMeanwhile) {
+    writePatches();
+    const std::string reaching = folder_.pathOf("reaching");
+    const std::string naming = folder_.pathOf("naming");
+    std::filesystem::create_directories(reaching);
+    std::filesystem::create_directories(naming);
+    auto layers = testing_support::layersReaching(reaching, testing_support::writeReachedFile);
+    for (auto& layer : testing_support::layersNamingProjectionFiles(naming, testing_support::writeProjectionFile))
+        layers.push_back(layer);
+    MainWindow window;
+    for (const auto& layer : layers) {
+        const std::string document = folder_.write(
+            "swapped.gmap", "gishost map document 1\nlayer\tPatches\tpatches.shp\nlayer\tSwapped\t" + layer.source + "\n");
+        std::vector<std::string> files{document};
+        for (const std::string& name : testing_support::reachedFileNames()) files.push_back(reaching + "/" + name);
+        for (const std::string& name : testing_support::projectionFileNames()) files.push_back(naming + "/" + name);
+        testing_support::SwapForPipesOnOpen swaps(files);
+        EXPECT_TRUE(window.openMapDocument(document)) << layer.kind;
+        swaps.restore();
+        ASSERT_EQ(window.layerTree().topLevelItemCount(), 2) << layer.kind;
+        const QTreeWidgetItem* swapped = window.layerTree().topLevelItem(1);
+        if (swapped->text(0) == "Swapped") continue;
+        EXPECT_EQ(swapped->text(0), "Swapped (invalid)") << layer.kind;
+        EXPECT_EQ(swapped->toolTip(0).toStdString(), layer.source + ": it reads " + layer.reached + ", which is a pipe")
+            << layer.kind;
+    }
+    EXPECT_TRUE(boxes_.boxes().empty());
+}
+
+// A kernel file, "regular" as it looks, is never opened: /proc/kmsg waits for ever on a
+// read, as a document through a symbolic link, a layer, a virtual layer's source or the
+// init file of a layer's coordinate system.
+TEST_F(HostProgram, RefusesKernelFilesAsADocumentOrLayersWithTheRestOfTheMap) {
+    const std::string kernelLog = "/proc/kmsg";
+    if (!std::filesystem::exists(kernelLog)) GTEST_SKIP() << "this machine has no " << kernelLog;
+    writePatches();
+    const std::string kernelFile = "a file of the kernel's proc file system";
+    std::filesystem::create_symlink(kernelLog, folder_.pathOf("linked.gmap"));
+    folder_.write("kernel.vrt", "<OGRVRTDataSource><OGRVRTLayer name=\"x\"><SrcDataSource>" + kernelLog +
+                                    "</SrcDataSource></OGRVRTLayer></OGRVRTDataSource>");
+    folder_.write("init.geojson", R"({"type":"FeatureCollection","crs":{"type":"name","properties":{"name":)"
+                                  R"("+proj=longlat +init=)" + kernelLog + R"(:1"}},"features":[{"type":"Feature",)"
+                                  R"("properties":{},"geometry":{"type":"Point","coordinates":[1,2]}}]})");
+    const std::string document = folder_.write("kernel.gmap", "gishost map document 1\nlayer\tPatches\tpatches.shp\n"
+                                                              "layer\tLog\t" + kernelLog + "\n"
+                                                              "layer\tSource\tkernel.vrt\n"
+                                                              "layer\tInit\tinit.geojson\n");
+    MainWindow window;
+    EXPECT_FALSE(window.openMapDocument(folder_.pathOf("linked.gmap")));
+    ASSERT_EQ(boxes_.boxes().size(), 1u);
+    EXPECT_EQ(boxes_.boxes()[0].text,
+              "The map document " + folder_.pathOf("linked.gmap") + " cannot be opened:\n\nit is " + kernelFile);
+
+    EXPECT_TRUE(window.openMapDocument(document));
+    ASSERT_EQ(window.layerTree().topLevelItemCount(), 4);
+    EXPECT_EQ(window.layerTree().topLevelItem(0)->text(0), "Patches");
+    const struct Case {
+        const char* name;
+        std::string reason;
+    } refused[] = {
+        {"Log", kernelLog + ": it is " + kernelFile},
+        {"Source", folder_.pathOf("kernel.vrt") + ": it reads " + kernelLog + ", which is " + kernelFile},
+        {"Init", folder_.pathOf("init.geojson") + ": it reads " + kernelLog + ", which is " + kernelFile},
+    };
+    for (int k = 0; k < 3; ++k) {
+        const QTreeWidgetItem* item = window.layerTree().topLevelItem(k + 1);
+        EXPECT_EQ(item->text(0).toStdString(), std::string(refused[k].name) + " (invalid)");
+        EXPECT_EQ(item->toolTip(0).toStdString(), refused[k].reason) << refused[k].name;
     }
 }
 

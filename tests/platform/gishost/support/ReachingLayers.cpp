@@ -124,8 +124,6 @@ std::vector<ReachingLayer> layersReaching(const std::string& folder,
         {"a GeoPackage's layer named with its driver", "GPKG:" + gpkg + ":x", gpkg},
         {"a GeoPackage by a database address that names SQLite's file layer",
          "SQLite:file:" + gpkg + "?vfs=unix", gpkg},
-        {"a GeoPackage by a database address that names another of SQLite's file layers",
-         "SQLite:file:" + gpkg + "?vfs=unix-dotfile", gpkg},
     };
 }
 

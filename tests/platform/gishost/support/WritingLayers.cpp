@@ -19,7 +19,17 @@ extern char** environ;
 namespace testing_support {
 namespace {
 
-// Runs the program that puts a database in write-ahead-log mode (write_logged_database).
+std::string virtualLayer(const std::string& source, const std::string& inside) {
+    return "<OGRVRTDataSource><OGRVRTLayer name=\"x\"><SrcDataSource>" + source + "</SrcDataSource>" + inside +
+           "</OGRVRTLayer></OGRVRTDataSource>";
+}
+
+std::string openOption(const std::string& key, const std::string& value) {
+    return "<OpenOptions><OOI key=\"" + key + "\">" + value + "</OOI></OpenOptions>";
+}
+
+}  // namespace
+
 void writeLoggedDatabase(const std::string& database, const std::string& statements) {
     std::vector<std::string> arguments{LOGGED_DATABASE_WRITER, database};
     if (!statements.empty()) arguments.push_back(statements);
@@ -32,17 +42,6 @@ void writeLoggedDatabase(const std::string& database, const std::string& stateme
         ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         throw std::runtime_error("cannot put " + database + " in write-ahead-log mode");
 }
-
-std::string virtualLayer(const std::string& source, const std::string& inside) {
-    return "<OGRVRTDataSource><OGRVRTLayer name=\"x\"><SrcDataSource>" + source + "</SrcDataSource>" + inside +
-           "</OGRVRTLayer></OGRVRTDataSource>";
-}
-
-std::string openOption(const std::string& key, const std::string& value) {
-    return "<OpenOptions><OOI key=\"" + key + "\">" + value + "</OOI></OpenOptions>";
-}
-
-}  // namespace
 
 std::vector<WritingLayer> layersThatWouldWrite(const std::string& folder) {
     const auto in = [&](const std::string& name) { return folder + "/" + name; };
@@ -59,6 +58,8 @@ std::vector<WritingLayer> layersThatWouldWrite(const std::string& folder) {
     writeFile(in("vacuum.vrt"), virtualLayer(database, "<SrcSQL>VACUUM INTO '" + in("copy.gpkg") + "'</SrcSQL>"));
     writeFile(in("dialect.vrt"),
               virtualLayer(in("x.shp"), "<SrcSQL dialect=\"SQLITE\">VACUUM INTO '" + in("copy.db") + "'</SrcSQL>"));
+    writeFile(in("reading.vrt"),
+              virtualLayer(in("x.shp"), "<SrcSQL dialect=\"SQLITE\">SELECT * FROM x WHERE ID &lt; 50</SrcSQL>"));
     writeFile(in("geocode.vrt"),
               virtualLayer(in("x.shp"), "<SrcSQL dialect=\"SQLITE\">SELECT *, ogr_geocode('Paris') AS place FROM x"
                                         "</SrcSQL>"));
@@ -83,6 +84,7 @@ std::vector<WritingLayer> layersThatWouldWrite(const std::string& folder) {
          "it would write " + in("copy.gpkg")},
         {"a virtual layer's SQL in GDAL's SQLite dialect that copies into a new file", in("dialect.vrt"),
          "it would write " + in("copy.db")},
+        {"a virtual layer's SQL in GDAL's SQLite dialect that only reads", in("reading.vrt"), "", 1},
         {"a virtual layer's SQL in GDAL's SQLite dialect that geocodes, keeping a cache", in("geocode.vrt"), "", 1},
         {"a GML file without a schema beside it", in("points.gml"), "", 1},
         {"a GeoPackage in write-ahead-log mode without its log", logged, "", 1},

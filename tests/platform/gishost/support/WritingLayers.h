@@ -17,6 +17,11 @@ struct WritingLayer {
     int features = 0;     // the features read when it opens
 };
 
+// Puts the database (a GeoPackage) at `database` in write-ahead-log mode, in a process of
+// its own (write_logged_database): with `statements`, they are run and left in its log,
+// which stays beside it with its shared-memory file; without, no log is left.
+void writeLoggedDatabase(const std::string& database, const std::string& statements = {});
+
 // Every kind of layer, with the files it reads, in `folder`.
 std::vector<WritingLayer> layersThatWouldWrite(const std::string& folder);
 

@@ -13,27 +13,16 @@
 
 #include <cstdio>
 #include <string>
-#include <vector>
+
+#include "SqliteStatements.h"
 
 namespace {
 
 bool run(sqlite3* database, const std::string& statements) {
-    char* error = nullptr;
-    if (sqlite3_exec(database, statements.c_str(), nullptr, nullptr, &error) == SQLITE_OK) return true;
-    std::fprintf(stderr, "write_logged_database: %s: %s\n", statements.c_str(), error != nullptr ? error : "");
-    sqlite3_free(error);
+    const std::string failure = testing_support::failureOf(database, statements);
+    if (failure.empty()) return true;
+    std::fprintf(stderr, "write_logged_database: %s: %s\n", statements.c_str(), failure.c_str());
     return false;
-}
-
-std::vector<std::string> triggers(sqlite3* database) {
-    std::vector<std::string> names;
-    sqlite3_stmt* query = nullptr;
-    if (sqlite3_prepare_v2(database, "SELECT name FROM sqlite_master WHERE type = 'trigger'", -1, &query, nullptr) ==
-        SQLITE_OK)
-        while (sqlite3_step(query) == SQLITE_ROW)
-            names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(query, 0)));
-    sqlite3_finalize(query);
-    return names;
 }
 
 }  // namespace
@@ -53,7 +42,7 @@ int main(int argc, char** argv) {
         int off = 0;
         sqlite3_db_config(database, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, &off);
         done = run(database, "PRAGMA wal_autocheckpoint=0");
-        for (const std::string& trigger : triggers(database)) done = done && run(database, "DROP TRIGGER \"" + trigger + "\"");
+        for (const std::string& drop : testing_support::droppingTriggers(database)) done = done && run(database, drop);
         done = done && run(database, argv[2]);
     }
     sqlite3_close(database);
