@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <new>
 #include <string>
 
 #include "com/ClassFactory.h"
@@ -82,6 +83,8 @@ AnalysisRun runHeadlessAnalysis(const AnalysisRequest& request) {
         featureClass->Search(nullptr, true)->NextFeature();  // reads the features
     } catch (const com::Error&) {
         // the analysis meets the same failure when it reads them, and reports it
+    } catch (const std::bad_alloc&) {
+        // the same (under an address-space or data limit the features may not fit)
     }
     run.openSeconds = secondsSince(start);
     run.residentAfterOpenKilobytes = residentKilobytes();

@@ -15,18 +15,23 @@ namespace {
 std::atomic<bool> injectedIsSet{false};
 std::atomic<std::uint64_t> injected{0};
 
-// "Name:   1234 kB" lines of /proc/meminfo and /proc/self/status, in bytes.
-bool readKilobytes(const std::string& file, const std::string& name, std::uint64_t& bytes) {
+// The number after `label` on the first line that starts with it.
+bool readLabelled(const std::string& file, const std::string& label, std::uint64_t& number) {
     std::ifstream in(file);
     for (std::string line; std::getline(in, line);) {
-        if (line.rfind(name + ":", 0) != 0) continue;
-        std::istringstream value(line.substr(name.size() + 1));
-        std::uint64_t kilobytes = 0;
-        if (!(value >> kilobytes)) return false;
-        bytes = kilobytes * 1024;
-        return true;
+        if (line.rfind(label, 0) != 0) continue;
+        std::istringstream value(line.substr(label.size()));
+        return static_cast<bool>(value >> number);
     }
     return false;
+}
+
+// "Name:   1234 kB" lines of /proc/meminfo and /proc/self/status, in bytes.
+bool readKilobytes(const std::string& file, const std::string& name, std::uint64_t& bytes) {
+    std::uint64_t kilobytes = 0;
+    if (!readLabelled(file, name + ":", kilobytes)) return false;
+    bytes = kilobytes * 1024;
+    return true;
 }
 
 // A file that holds one number of bytes; false for "max" and anything else.
@@ -81,6 +86,18 @@ std::vector<std::string> groupFolders(const CgroupMount& mount, std::string path
     return folders;
 }
 
+// What a control group holds that the kernel would not give back before it kills: its use
+// less the file pages on its inactive list (v2 inactive_file, v1 total_inactive_file, both
+// counted over the group and the groups below it, as the use is), which the kernel reclaims
+// first. Container tools call this the working set. The whole use when memory.stat cannot
+// be read.
+std::uint64_t workingSet(const std::string& folder, bool version2, std::uint64_t usage) {
+    std::uint64_t inactiveFile = 0;
+    if (!readLabelled(folder + "/memory.stat", version2 ? "inactive_file " : "total_inactive_file ", inactiveFile))
+        return usage;
+    return usage > inactiveFile ? usage - inactiveFile : 0;
+}
+
 void limitByControlGroups(const std::string& procFolder, std::uint64_t& available) {
     const std::vector<CgroupMount> mounts = cgroupMounts(procFolder);
     std::ifstream in(procFolder + "/self/cgroup");
@@ -101,7 +118,7 @@ void limitByControlGroups(const std::string& procFolder, std::uint64_t& availabl
                                                     readBytes(folder + "/memory.current", used)
                                               : readBytes(folder + "/memory.limit_in_bytes", limit) &&
                                                     readBytes(folder + "/memory.usage_in_bytes", used);
-                if (limited) limitTo(available, limit, used);
+                if (limited) limitTo(available, limit, workingSet(folder, version2, used));
             }
         }
     }

@@ -5,8 +5,10 @@
 // to allocate much compares its need with this figure first. It is the least of:
 // - what the system has available (MemAvailable and free swap in /proc/meminfo);
 // - for each memory control group the process belongs to, and each above it, the limit
-//   less the use (cgroup v2 memory.max and memory.current, v1 memory.limit_in_bytes and
-//   memory.usage_in_bytes), found through /proc/self/cgroup and /proc/self/mountinfo;
+//   less the group's working set: its use less the file pages on its inactive list, which
+//   the kernel reclaims before it kills (cgroup v2 memory.max, memory.current and
+//   inactive_file of memory.stat; v1 memory.limit_in_bytes, memory.usage_in_bytes and
+//   total_inactive_file), found through /proc/self/cgroup and /proc/self/mountinfo;
 // - the address-space and data-segment limits (RLIMIT_AS, RLIMIT_DATA) less the process's
 //   VmSize and VmData.
 // A source that cannot be read limits nothing. Tests set the figure or the /proc folder.

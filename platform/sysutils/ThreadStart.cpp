@@ -1,5 +1,8 @@
 #include "sysutils/ThreadStart.h"
 
+#include <malloc.h>
+#include <sys/resource.h>
+
 #include <atomic>
 
 namespace sysutils {
@@ -17,6 +20,12 @@ bool detail::threadStartMayProceed() {
         if (startsBeforeFailure.compare_exchange_weak(remaining, remaining - 1)) return true;
     }
     return true;
+}
+
+void detail::shareArenaUnderAddressSpaceLimit() {
+    rlimit limit{};
+    // Arenas made before stay; from here on a thread that has none takes one that exists.
+    if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) mallopt(M_ARENA_MAX, 1);
 }
 
 ScopedThreadStartFailure::ScopedThreadStartFailure(long starts) { startsBeforeFailure.store(starts); }

@@ -1,7 +1,11 @@
-// What the host counts for an analysis when it reads the features covers what the
-// within-distance analysis then allocates on top of what the process holds, to its end:
-// all pairs of a generated layer of patches, large enough for a block of rows of a few
-// megabytes and for the buffered rows of the table of distances to be written ahead.
+// The terms of what the host counts for an analysis when it reads the features that stand
+// for allocations (AnalysisHeapTerms) cover what the within-distance analysis then
+// allocates on the heap on top of what the process holds, to its end, and each of them is
+// needed: without any one the others fall short. All pairs of a generated layer of
+// patches, large enough for a block of rows of a few megabytes and for the buffered rows
+// of the table of distances to be written ahead. The rest of the figure (the threads'
+// stacks and arenas, the bookkeeping, the kernel's memory: 2.5 MiB and more) is no
+// allocation that a count of the heap could match, so it is left out of the comparison.
 // This program replaces the global allocation functions to count the bytes in use, so
 // that the peak of the heap is known to the byte, whatever the threads do.
 #include <gtest/gtest.h>
@@ -12,7 +16,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <new>
+#include <utility>
 
+#include "gishost/model/AnalysisPeakMemory.h"
 #include "gishost/model/DbaseTable.h"
 #include "gishost/model/FeatureTable.h"
 #include "patches/PatchLayerGenerator.h"
@@ -69,11 +75,12 @@ namespace {
 
 using namespace testing_support;
 
-TEST(WithinDistanceMemory, WhatTheHostCountsWhenItReadsTheFeaturesCoversWhatAnAnalysisOfAllPairsAllocates) {
+TEST(WithinDistanceMemory, TheHeapTermsOfWhatTheHostCountsCoverWhatAnAnalysisOfAllPairsAllocatesEachOneNeeded) {
     ExtensionHost host;
     const std::string layerPath = host.folder.pathOf("layers/patches.gpkg");
     bench::writeGeoPackage(bench::generatePatches(700, 707), layerPath);
-    const std::uint64_t counted = gishost::model::FeatureTable::open(layerPath, "")->memoryToStartMeasuring();
+    const gishost::model::AnalysisHeapTerms heap =
+        gishost::model::analysisHeapTerms(gishost::model::FeatureTable::open(layerPath, "")->measuringRunToStart());
 
     const auto layer = gishost::model::openFeatureLayer(layerPath);
     host.start({layer});
@@ -83,12 +90,19 @@ TEST(WithinDistanceMemory, WhatTheHostCountsWhenItReadsTheFeaturesCoversWhatAnAn
     std::string folder = host.folder.pathOf("out");
     gis_extension::WithinDistance::CalcWithinDistance(layer, "ID", "Area", /*calcAllFeatures=*/true, -9999.0, true,
                                                       true, true, folder, host.document, host.application);
-    const std::int64_t allocated = peakBytesInUse.load() - before;
+    const auto allocated = static_cast<std::uint64_t>(peakBytesInUse.load() - before);
 
     ASSERT_TRUE(host.reports.shown().empty()) << host.reports.shown()[0];
     ASSERT_NE(host.settings->ReportOfAnalysis(), "");
     ASSERT_GT(std::filesystem::file_size(host.folder.pathOf("out/distances.dbf")), 2 * gishost::model::bufferedRowsBytes);
-    EXPECT_GE(static_cast<std::int64_t>(counted), allocated);
+    EXPECT_GE(heap.total(), allocated);
+    // Each term stands for memory that the analysis allocates: without any one of them the
+    // others fall short of its heap.
+    const std::pair<const char*, std::uint64_t> terms[] = {{"facets", heap.facets},
+                                                          {"first block of rows", heap.firstBlock},
+                                                          {"outputs' buffers", heap.outputBuffers},
+                                                          {"per feature", heap.features}};
+    for (const auto& [name, bytes] : terms) EXPECT_LT(heap.total() - bytes, allocated) << name;
 }
 
 }  // namespace

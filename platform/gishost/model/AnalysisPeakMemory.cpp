@@ -30,12 +30,15 @@ Bytes withBookkeeping(Bytes bytes) { return bytes + bytes / 128; }
 }  // namespace
 
 std::uint64_t analysisPeakMemory(const MeasuringRun& run) {
-    return withBookkeeping(run.facetBytes + run.blockDistances * sizeof(double)) +
-           memoryBesideMeasuring(run.features, run.threads);
+    return withBookkeeping(analysisHeapTerms(run).total() + run.threads * perThread) + kernelMemory;
+}
+
+AnalysisHeapTerms analysisHeapTerms(const MeasuringRun& run) {
+    return {run.facetBytes, run.blockDistances * sizeof(double), outputBuffers, run.features * perFeature};
 }
 
 std::uint64_t memoryBesideMeasuring(std::size_t features, unsigned threads) {
-    return withBookkeeping(threads * perThread + outputBuffers + features * perFeature) + kernelMemory;
+    return analysisPeakMemory({features, 0, 0, threads});
 }
 
 }  // namespace gishost::model

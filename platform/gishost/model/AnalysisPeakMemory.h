@@ -37,6 +37,19 @@ struct MeasuringRun {
 // In bytes.
 std::uint64_t analysisPeakMemory(const MeasuringRun& run);
 
+// The terms of that figure that stand for memory the analysis allocates, in bytes, each
+// an upper bound of the heap it takes for them; the rest of the figure (the threads'
+// stacks and arenas, the page tables and the allocator's bookkeeping, the kernel's
+// memory) is no allocation of its own.
+struct AnalysisHeapTerms {
+    std::uint64_t facets = 0;         // the facets of every usable shape
+    std::uint64_t firstBlock = 0;     // the first block of rows
+    std::uint64_t outputBuffers = 0;  // the tables' buffered rows, the files' stream buffers
+    std::uint64_t features = 0;       // what the analysis and the host keep per feature
+    std::uint64_t total() const { return facets + firstBlock + outputBuffers + features; }
+};
+AnalysisHeapTerms analysisHeapTerms(const MeasuringRun& run);
+
 // The part of it that is not measuring's own: the threads', the outputs' and the
 // features' terms and the kernel's. The lists of neighbours within a width are found at
 // an analysis's first search, before it writes its first line, and it takes this after

@@ -289,6 +289,11 @@ std::uint64_t FeatureTable::memoryToStartMeasuring() {
     return proximity_->memoryToStart();
 }
 
+MeasuringRun FeatureTable::measuringRunToStart() {
+    records();
+    return proximity_->runToStart();
+}
+
 std::vector<std::size_t> FeatureTable::intersecting(const Shape& filter) {
     records();
     // Within a width of one of this class's own features: the neighbours measured ahead.

@@ -44,6 +44,9 @@ public:
     // beyond what the process holds once they are read, in bytes (AnalysisPeakMemory.h);
     // the figure that reading them compares with the memory left. Reads them first.
     std::uint64_t memoryToStartMeasuring();
+    // The run that figure counts: the features, their facets, the first block of rows, the
+    // measuring threads. Reads them first.
+    MeasuringRun measuringRunToStart();
     // The positions of the features whose shapes intersect `filter`, ascending.
     std::vector<std::size_t> intersecting(const Shape& filter);
 

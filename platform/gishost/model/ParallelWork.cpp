@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "sysutils/ThreadStart.h"
+
 namespace gishost::model {
 namespace {
 
@@ -19,7 +21,7 @@ public:
         const unsigned cores = callingThreadOnly ? 1u : std::max(1u, std::thread::hardware_concurrency());
         for (unsigned k = 1; k < cores; ++k) {
             try {
-                workers_.emplace_back([this] { serve(); });
+                workers_.push_back(sysutils::startThread([this] { serve(); }));
             } catch (const std::system_error&) {
                 break;  // fewer threads than cores: the work still gets done
             }

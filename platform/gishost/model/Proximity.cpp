@@ -117,19 +117,22 @@ std::size_t Proximity::blockDistances(std::size_t first) const {
     return std::min(n - first, std::max<std::size_t>(1, distancesPerBlock.load() / n)) * n;
 }
 
-std::uint64_t Proximity::startBytes() {
-    return analysisPeakMemory({shapes_.size(), facetBytes(), blockDistances(0), parallelThreads()});
-}
+MeasuringRun Proximity::startRun() { return {shapes_.size(), facetBytes(), blockDistances(0), parallelThreads()}; }
 
 std::uint64_t Proximity::memoryToStart() {
     std::lock_guard lock(mutex_);
-    return shapes_.empty() ? 0 : startBytes();
+    return shapes_.empty() ? 0 : analysisPeakMemory(startRun());
+}
+
+MeasuringRun Proximity::runToStart() {
+    std::lock_guard lock(mutex_);
+    return shapes_.empty() ? MeasuringRun{} : startRun();
 }
 
 void Proximity::requireMemoryToStart() {
     std::lock_guard lock(mutex_);
     if (prepared_ || shapes_.empty()) return;
-    requireMemory(startBytes());
+    requireMemory(analysisPeakMemory(startRun()));
 }
 
 void Proximity::prepare() {

@@ -34,6 +34,7 @@
 #include <span>
 #include <vector>
 
+#include "gishost/model/AnalysisPeakMemory.h"
 #include "gishost/model/Facets.h"
 #include "gishost/model/Geos.h"
 
@@ -55,6 +56,9 @@ public:
     // the first block of rows, the measuring threads' own memory, the outputs' buffers
     // and what the analysis keeps per feature.
     std::uint64_t memoryToStart();
+    // The run that memoryToStart() counts: the features, their facets, the first block of
+    // rows, the measuring threads.
+    MeasuringRun runToStart();
     // Raises the run-time's "Out of memory" error when memoryToStart() does not fit in
     // the memory the process can still take. The feature class asks when it reads its
     // features, so that an analysis that cannot be measured is refused before it writes
@@ -79,8 +83,8 @@ private:
     void prepare();
     // The memory the facets of the usable shapes take, about; records which are usable.
     std::size_t facetBytes();
-    // memoryToStart(), the mutex held.
-    std::uint64_t startBytes();
+    // runToStart(), the mutex held.
+    MeasuringRun startRun();
     // The distances a block of rows that starts at `first` holds.
     std::size_t blockDistances(std::size_t first) const;
     // The engine's distance between two usable shapes: from the facets when their boxes

@@ -1,6 +1,7 @@
 // The memory a process can still take, read from a /proc folder that the test writes:
 // the system's available memory and free swap, and the limits of the control groups
-// (v2 and the v1 memory controller) along the process's hierarchy, wherever mounted.
+// (v2 and the v1 memory controller) along the process's hierarchy, wherever mounted,
+// less their working sets.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -107,7 +108,35 @@ INSTANTIATE_TEST_SUITE_P(
                   systemAvailable},
         GroupCase{"AGroupLargerThanTheSystemLeavesTheSystemFigure", "0::/app\n", v2Mount,
                   {{"cgroup/app", {{"memory.max", "99000000000"}, {"memory.current", "0"}}}},
-                  systemAvailable}),
+                  systemAvailable},
+        // The page cache on the inactive list is given back before the kernel kills: only
+        // the working set counts as used, at every level.
+        GroupCase{"Version2InactiveFilePagesCountAsAvailable", "0::/app/run\n", v2Mount,
+                  {{"cgroup/app/run",
+                    {{"memory.max", "10000000"},
+                     {"memory.current", "9000000"},
+                     {"memory.stat", "anon 1000000\nfile 8000000\nactive_file 2000000\ninactive_file 6000000"}}},
+                   {"cgroup/app",
+                    {{"memory.max", "10000000"},
+                     {"memory.current", "9500000"},
+                     {"memory.stat", "anon 1500000\nactive_file 2000000\ninactive_file 6000000"}}}},
+                  6500000},
+        GroupCase{"Version1TotalInactiveFilePagesCountAsAvailableNotTheGroupsOwnAlone",
+                  "4:memory:/process_api/run7\n", v1Mounts,
+                  {{"memory",
+                    {{"memory.limit_in_bytes", "50000000"},
+                     {"memory.usage_in_bytes", "48000000"},
+                     {"memory.stat", "cache 40000000\nrss 8000000\ninactive_file 1000\nactive_file 2000\n"
+                                     "total_cache 40000000\ntotal_inactive_file 30000000\ntotal_active_file 10000000"}}}},
+                  32000000},
+        GroupCase{"InactiveFilePagesBeyondTheUseLeaveTheWholeLimit", "0::/app\n", v2Mount,
+                  {{"cgroup/app",
+                    {{"memory.max", "5000000"}, {"memory.current", "3000000"}, {"memory.stat", "inactive_file 3000100"}}}},
+                  5000000},
+        GroupCase{"AStatThatDoesNotTellItsInactiveFilePagesCountsTheWholeUse", "0::/app\n", v2Mount,
+                  {{"cgroup/app",
+                    {{"memory.max", "5000000"}, {"memory.current", "3000000"}, {"memory.stat", "anon 10\ninactive_file x"}}}},
+                  2000000}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(AvailableMemory, OfThisProcessIsSomeMemoryAndATestCanSetIt) {
