@@ -141,11 +141,20 @@ sqlite3_vfs confinedLayerOf(const sqlite3_vfs& native,
     return layer;
 }
 
+// SQLite's log of what went wrong: an allocation that failed is noted with the reading
+// thread's GDAL errors, which report only that SQLite's step failed, so that the read
+// fails for memory, not for what it read.
+void noteOutOfMemory(void*, int code, const char*) {
+    if ((code & 0xff) == SQLITE_NOMEM) recordOutOfMemory();
+}
+
 }  // namespace
 
 void confineSqliteFiles() {
     static std::once_flag once;
     std::call_once(once, [] {
+        // Before SQLite starts, which takes no log callback later (it then goes without).
+        sqlite3_config(SQLITE_CONFIG_LOG, noteOutOfMemory, nullptr);
         sqlite3_initialize();
         ConfinedLayers& layers = confinedLayers();
         sqlite3_vfs* const unix = sqlite3_vfs_find("unix");

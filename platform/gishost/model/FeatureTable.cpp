@@ -194,14 +194,24 @@ com::Error unreadable(const std::string& path, const std::string& layerName, con
                                                   " cannot be read: " + cause);
 }
 
+// The error of a read that failed: the run-time's "Out of memory" when GDAL could not
+// allocate (the analysis then leaves nothing behind, as for a run its check refuses),
+// else the data source's.
+com::Error readFailure(const gdal::ErrorScope& errors, const std::string& path, const std::string& layerName) {
+    if (errors.outOfMemory()) return com::runtimeError(com::errors::OutOfMemory, hostErrorSource);
+    return unreadable(path, layerName, errors.message());
+}
+
 struct OpenLayer {
     gdal::Dataset dataset;
     OGRLayerH layer;
 };
 
-OpenLayer openLayer(const std::string& path, const std::string& layerName) {
+// The layer opened, or the error: `errors` learns of an allocation that failed meanwhile.
+OpenLayer openLayer(const std::string& path, const std::string& layerName, const gdal::ErrorScope& errors) {
     std::string error;
     gdal::Dataset dataset = gdal::open(path, GDAL_OF_VECTOR, error, layerName);
+    if (!dataset && errors.outOfMemory()) throw com::runtimeError(com::errors::OutOfMemory, hostErrorSource);
     if (!dataset) throw unreadable(path, layerName, error);
     OGRLayerH layer = findLayer(dataset.get(), layerName);
     if (layer == nullptr) throw unreadable(path, layerName, "it holds no such layer");
@@ -211,9 +221,9 @@ OpenLayer openLayer(const std::string& path, const std::string& layerName) {
 }  // namespace
 
 std::shared_ptr<FeatureTable> FeatureTable::open(const std::string& path, const std::string& layerName) {
-    const OpenLayer source = openLayer(path, layerName);
-    OGRLayerH layer = source.layer;
     gdal::ErrorScope errors;
+    const OpenLayer source = openLayer(path, layerName, errors);
+    OGRLayerH layer = source.layer;
 
     std::shared_ptr<FeatureTable> table(new FeatureTable);
     table->path_ = path;
@@ -238,7 +248,7 @@ std::shared_ptr<FeatureTable> FeatureTable::open(const std::string& path, const 
     }
     table->fields_ = com::make<IFields, Fields>(definitions, "layer " + table->name_);
     table->spatialReference_ = makeSpatialReference(OGR_L_GetSpatialRef(layer));
-    if (errors.failed()) throw unreadable(path, layerName, errors.message());
+    if (errors.failed()) throw readFailure(errors, path, layerName);
     return table;
 }
 
@@ -248,9 +258,9 @@ const std::vector<FeatureRecord>& FeatureTable::records() {
 }
 
 void FeatureTable::readRecords() {
-    const OpenLayer source = openLayer(path_, layerName_);
-    OGRLayerH layer = source.layer;
     gdal::ErrorScope errors;
+    const OpenLayer source = openLayer(path_, layerName_, errors);
+    OGRLayerH layer = source.layer;
     // The source must still have the schema the class was opened with.
     if (OGR_FD_GetFieldCount(OGR_L_GetLayerDefn(layer)) != static_cast<int>(attributeTypes_.size()))
         throw unreadable(path_, layerName_, "its fields have changed");
@@ -268,7 +278,7 @@ void FeatureTable::readRecords() {
         records.push_back(std::move(record));
         if (errors.failed()) break;
     }
-    if (errors.failed()) throw unreadable(path_, layerName_, errors.message());
+    if (errors.failed()) throw readFailure(errors, path_, layerName_);
     // The engine reads the shapes on all cores.
     parallelFor(records.size(), [&](std::size_t begin, std::size_t end) {
         for (std::size_t k = begin; k < end; ++k) {

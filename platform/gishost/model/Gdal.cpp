@@ -18,8 +18,10 @@ namespace {
 
 thread_local ErrorScope* innermost = nullptr;
 
-void collect(CPLErr level, CPLErrorNum, const char* message) {
-    if (innermost != nullptr && level >= CE_Failure) innermost->record(message);
+void collect(CPLErr level, CPLErrorNum number, const char* message) {
+    if (innermost == nullptr || level < CE_Failure) return;
+    if (number == CPLE_OutOfMemory) innermost->recordOutOfMemory();
+    innermost->record(message);
 }
 
 // Why a name that is there cannot be followed to a file, as "too many levels of symbolic
@@ -147,6 +149,10 @@ bool isVirtualSource(const std::string& source) {
                        [&](const char* driver) { return EQUAL(driver, prefix.c_str()); });
 }
 
+void recordOutOfMemory() {
+    if (innermost != nullptr) innermost->recordOutOfMemory();
+}
+
 void recordRefusal(const std::string& path, const std::string& what) {
     if (innermost != nullptr) innermost->refuse("it reads " + path + ", which is " + what);
 }
@@ -165,10 +171,15 @@ ErrorScope::ErrorScope() : previous_(innermost) {
     CPLErrorReset();
 }
 
+// An allocation that failed is the enclosing scope's too: whatever the enclosed work was,
+// what the enclosing one does then fails for memory.
 ErrorScope::~ErrorScope() {
     CPLPopErrorHandler();
     innermost = previous_;
+    if (outOfMemory_ && previous_ != nullptr) previous_->recordOutOfMemory();
 }
+
+void ErrorScope::recordOutOfMemory() { outOfMemory_ = true; }
 
 void ErrorScope::record(const char* message) {
     if (failed_) return;
@@ -193,6 +204,7 @@ const std::string& ErrorScope::message() const { return refused_ || writeRefusal
 
 void ErrorScope::clear() {
     failed_ = false;
+    outOfMemory_ = false;
     refused_ = false;
     first_.clear();
     writeRefusal_.clear();

@@ -55,6 +55,9 @@ public:
     bool refused() const { return refused_; }
     // True when GDAL was refused a write (recordWriteRefusal) since the scope began.
     bool writeRefused() const { return !writeRefusal_.empty(); }
+    // True when GDAL could not allocate memory since the scope began, in this scope or in
+    // one it enclosed: what failed then failed for memory, not for what it read.
+    bool outOfMemory() const { return outOfMemory_; }
     // The first refusal's reason; else, when GDAL was refused a write, that refusal, the
     // cause of whatever failed after it; else the first failure's message.
     const std::string& message() const;
@@ -62,16 +65,22 @@ public:
 
     // Called by GDAL's error handler.
     void record(const char* message);
+    void recordOutOfMemory();
     void refuse(const std::string& reason);
     void refuseWrite(const std::string& reason);
 
 private:
     bool failed_ = false;
     bool refused_ = false;
+    bool outOfMemory_ = false;
     std::string first_;
     std::string writeRefusal_;
     ErrorScope* previous_;
 };
+
+// Tells the innermost ErrorScope of this thread, if any, that a library GDAL reads with
+// (SQLite) could not allocate memory, which GDAL then reports as a failure of its own.
+void recordOutOfMemory();
 
 // Tells the innermost ErrorScope of this thread, if any, that GDAL was refused `path`,
 // which is `what` ("a pipe"): "it reads /data/src.gpkg, which is a pipe".
