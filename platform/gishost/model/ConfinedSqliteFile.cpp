@@ -115,6 +115,16 @@ int openInner(sqlite3_vfs* native, const char* path, sqlite3_file* file, int fla
     return result;
 }
 
+// The file with `methods` once the native layer opened it (`result`), or released.
+int finishOpening(sqlite3_file* file, int result, const sqlite3_io_methods& methods) {
+    if (result != SQLITE_OK) {
+        releaseFile(confinedOf(file));
+        return result;
+    }
+    file->pMethods = &methods;
+    return SQLITE_OK;
+}
+
 // What every file does: the native file's own answer.
 int closeFile(sqlite3_file* file) {
     ConfinedFile& confined = confinedOf(file);
@@ -415,13 +425,7 @@ int openDatabase(sqlite3_vfs* native, const char* path, sqlite3_file* file, int 
         releaseFile(database);
         return SQLITE_NOMEM;
     }
-    const int result = openInner(native, path, file, flags, outFlags);
-    if (result != SQLITE_OK) {
-        releaseFile(database);
-        return result;
-    }
-    file->pMethods = &databaseMethods;
-    return SQLITE_OK;
+    return finishOpening(file, openInner(native, path, file, flags, outFlags), databaseMethods);
 }
 
 int openLog(sqlite3_vfs* native, const char* path, sqlite3_file* file, int flags, int* outFlags) {
@@ -454,14 +458,8 @@ int openLog(sqlite3_vfs* native, const char* path, sqlite3_file* file, int flags
 }
 
 int openPlainFile(sqlite3_vfs* native, const char* path, sqlite3_file* file, int flags, int* outFlags) {
-    ConfinedFile& plain = startFile(file);
-    const int result = openInner(native, path, file, flags, outFlags);
-    if (result != SQLITE_OK) {
-        releaseFile(plain);
-        return result;
-    }
-    file->pMethods = &plainMethods;
-    return SQLITE_OK;
+    startFile(file);
+    return finishOpening(file, openInner(native, path, file, flags, outFlags), plainMethods);
 }
 
 int openTemporaryFile(sqlite3_vfs* native, char* path, sqlite3_file* file, int flags, int* outFlags) {
@@ -475,12 +473,7 @@ int openTemporaryFile(sqlite3_vfs* native, char* path, sqlite3_file* file, int f
         const ScopedTemporaryFile making(path);
         result = openInner(native, path, file, flags, outFlags);
     }
-    if (result != SQLITE_OK) {
-        releaseFile(temporary);
-        return result;
-    }
-    file->pMethods = &temporaryMethods;
-    return SQLITE_OK;
+    return finishOpening(file, result, temporaryMethods);
 }
 
 ScopedDatabaseReadHook::ScopedDatabaseReadHook(Hook hook, void* context) {

@@ -1,8 +1,6 @@
 #include "gishost/model/FileRefusals.h"
 
 #include <cerrno>
-#include <optional>
-#include <string>
 
 #include "gishost/model/Gdal.h"
 #include "sysutils/NonRegularFiles.h"
@@ -18,13 +16,6 @@ int openCheckedForReading(const char* path, sysutils::OpenForReadingOptions opti
     }
     if (opened.descriptor < 0) errno = opened.error;
     return opened.descriptor;
-}
-
-bool refusedAsNoRegularFile(const char* path) {
-    if (path == nullptr) return false;
-    const std::optional<std::string> kind = sysutils::nonRegularFileKind(path);
-    if (kind) recordRefusal(path, *kind);
-    return kind.has_value();
 }
 
 bool refuseWrite(const char* act, const char* path) {

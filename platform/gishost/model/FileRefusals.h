@@ -19,11 +19,6 @@ inline int openCheckedForReading(const char* path, bool noFollow = false) {
     return openCheckedForReading(path, sysutils::OpenForReadingOptions{.noFollow = noFollow});
 }
 
-// True, and the refusal recorded, when `path` leads to no file to read. Only a look at
-// the name: a reader that then opens the name by itself can be fooled by a name changed
-// meanwhile, so readers open with openCheckedForReading() instead.
-bool refusedAsNoRegularFile(const char* path);
-
 // Records that a library was refused to `act` ("write", "delete", "rename", "make the
 // folder") on `path`; always false, as the refused call's result.
 bool refuseWrite(const char* act, const char* path);

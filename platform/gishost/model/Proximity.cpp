@@ -120,8 +120,8 @@ std::size_t Proximity::blockDistances(std::size_t first) const {
 MeasuringRun Proximity::startRun() { return {shapes_.size(), facetBytes(), blockDistances(0), parallelThreads()}; }
 
 std::uint64_t Proximity::memoryToStart() {
-    std::lock_guard lock(mutex_);
-    return shapes_.empty() ? 0 : analysisPeakMemory(startRun());
+    const MeasuringRun run = runToStart();
+    return run.features == 0 ? 0 : analysisPeakMemory(run);
 }
 
 MeasuringRun Proximity::runToStart() {

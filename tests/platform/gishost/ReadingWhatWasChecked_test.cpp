@@ -35,16 +35,7 @@ std::string readingOf(const std::string& source) {
 
 TEST(ReadingWhatWasChecked, LayersReadWhatWasCheckedWhenTheirFilesBecomePipesMeanwhile) {
     TemporaryFolder folder;
-    const std::string reaching = folder.pathOf("reaching");
-    const std::string naming = folder.pathOf("naming");
-    std::filesystem::create_directories(reaching);
-    std::filesystem::create_directories(naming);
-    auto layers = testing_support::layersReaching(reaching, testing_support::writeReachedFile);
-    for (auto& layer : testing_support::layersNamingProjectionFiles(naming, testing_support::writeProjectionFile))
-        layers.push_back(layer);
-    std::vector<std::string> files;
-    for (const std::string& name : testing_support::reachedFileNames()) files.push_back(reaching + "/" + name);
-    for (const std::string& name : testing_support::projectionFileNames()) files.push_back(naming + "/" + name);
+    const auto [layers, files] = testing_support::layersWithTheirFiles(folder.path().string());
 
     for (const auto& layer : layers) {
         testing_support::SwapForPipesOnOpen swaps(files);

@@ -392,20 +392,13 @@ TEST_F(HostProgram, RefusesAPipeGivenAsALayerBeforeOpeningIt) {
 // each file is read as the host checked it, or its layer is invalid naming the pipe.
 TEST_F(HostProgram, StartsWithADocumentWhoseFilesBecomePipesMeanwhile) {
     writePatches();
-    const std::string reaching = folder_.pathOf("reaching");
-    const std::string naming = folder_.pathOf("naming");
-    std::filesystem::create_directories(reaching);
-    std::filesystem::create_directories(naming);
-    auto layers = testing_support::layersReaching(reaching, testing_support::writeReachedFile);
-    for (auto& layer : testing_support::layersNamingProjectionFiles(naming, testing_support::writeProjectionFile))
-        layers.push_back(layer);
+    const auto [layers, reachedFiles] = testing_support::layersWithTheirFiles(folder_.path().string());
     MainWindow window;
     for (const auto& layer : layers) {
         const std::string document = folder_.write(
             "swapped.gmap", "gishost map document 1\nlayer\tPatches\tpatches.shp\nlayer\tSwapped\t" + layer.source + "\n");
         std::vector<std::string> files{document};
-        for (const std::string& name : testing_support::reachedFileNames()) files.push_back(reaching + "/" + name);
-        for (const std::string& name : testing_support::projectionFileNames()) files.push_back(naming + "/" + name);
+        files.insert(files.end(), reachedFiles.begin(), reachedFiles.end());
         testing_support::SwapForPipesOnOpen swaps(files);
         EXPECT_TRUE(window.openMapDocument(document)) << layer.kind;
         swaps.restore();

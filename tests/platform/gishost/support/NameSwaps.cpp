@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "ProjectionLayers.h"
+
 namespace testing_support {
 namespace {
 
@@ -70,6 +72,19 @@ void SwapForPipesOnOpen::onOpen(const char* path, sysutils::ScopedOpenForReading
         exchange(watched.file, watched.exchanged);
         watched.swapped = true;
     }
+}
+
+LayersWithTheirFiles layersWithTheirFiles(const std::string& folder) {
+    const std::string reaching = folder + "/reaching";
+    const std::string naming = folder + "/naming";
+    std::filesystem::create_directories(reaching);
+    std::filesystem::create_directories(naming);
+    LayersWithTheirFiles written{layersReaching(reaching, writeReachedFile), {}};
+    for (ReachingLayer& layer : layersNamingProjectionFiles(naming, writeProjectionFile))
+        written.layers.push_back(std::move(layer));
+    for (const std::string& name : reachedFileNames()) written.files.push_back(reaching + "/" + name);
+    for (const std::string& name : projectionFileNames()) written.files.push_back(naming + "/" + name);
+    return written;
 }
 
 }  // namespace testing_support

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ReachingLayers.h"
 #include "support/TestFiles.h"
 #include "sysutils/NonRegularFiles.h"
 
@@ -39,5 +40,14 @@ private:
     std::vector<Watched> watched_;
     sysutils::ScopedOpenForReadingHook hook_;
 };
+
+// Every layer of ReachingLayers.h and ProjectionLayers.h, written with the real files it
+// reaches into the folders "reaching" and "naming" made in `folder`, and those files: what
+// a test has SwapForPipesOnOpen watch while the layers are read.
+struct LayersWithTheirFiles {
+    std::vector<ReachingLayer> layers;
+    std::vector<std::string> files;
+};
+LayersWithTheirFiles layersWithTheirFiles(const std::string& folder);
 
 }  // namespace testing_support
